@@ -1,0 +1,11 @@
+// Processor faults: the handler that turns a trap into its report.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr uintptr_t STACK_GUARD = 64 * 1024;
+
+// Installs the handler for every processor fault, on a signal stack of its
+// own so that a stack overflow can still be reported. guard and guard_size
+// give the region below the main program's stack.
+void install_fault_handlers(uintptr_t guard, uintptr_t guard_size);

@@ -1,0 +1,81 @@
+// System services on POSIX.
+
+#include "platform.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <unistd.h>
+
+void system_start()
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+uint16_t failure_from_error(int error)
+{
+    switch (error) {
+    case EIO:
+        return 161;  // read fault
+    case ENOSPC:
+        return 101;  // disk full
+    case ENAMETOOLONG:
+        return 3;
+    case EEXIST:
+    case ENOTEMPTY:
+    case ETXTBSY:
+        return 5;
+    default:
+        return static_cast<uint16_t>(error);
+    }
+}
+
+// A non-blocking standard stream that is not ready yet: wait until it is.
+static void wait_until_ready(int handle, short events)
+{
+    pollfd ready{handle, events, 0};
+    while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
+int32_t system_read(int handle, uint8_t* buffer, int32_t size, uint16_t& failure)
+{
+    for (;;) {
+        ssize_t got = read(handle, buffer, static_cast<size_t>(size));
+        if (got >= 0)
+            return static_cast<int32_t>(got);
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            wait_until_ready(handle, POLLIN);
+            continue;
+        }
+        if (errno != EPIPE)  // a broken pipe is the end of the input
+            failure = failure_from_error(errno);
+        return 0;
+    }
+}
+
+bool system_write(int handle, const uint8_t* bytes, int32_t size)
+{
+    for (;;) {
+        ssize_t put = write(handle, bytes, static_cast<size_t>(size));
+        if (put >= 0)
+            return put == size;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            wait_until_ready(handle, POLLOUT);
+            continue;
+        }
+        return false;
+    }
+}
+
+void system_exit(int32_t status)
+{
+    _exit(status > 255 ? 255 : status);
+}

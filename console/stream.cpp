@@ -1,0 +1,112 @@
+// The writing half of the layer: the 256-byte buffer of a writing stream,
+// its hand-over to the system, and the write operations of a statement.
+
+#include "stream.hpp"
+
+#include "platform.hpp"
+
+#include <cstring>
+
+TextStream INPUT;
+TextStream OUTPUT;
+TextStream OUTPUT_REPORT;
+TextStream ERROR_REPORT;
+uint16_t pending_failure;
+
+static const uint8_t LINE_END[2] = {13, 10};
+static const uint8_t BLANKS[STREAM_BUFFER_SIZE] = {
+#define BLANK8 ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '
+#define BLANK64 BLANK8, BLANK8, BLANK8, BLANK8, BLANK8, BLANK8, BLANK8, BLANK8
+    BLANK64, BLANK64, BLANK64, BLANK64
+#undef BLANK64
+#undef BLANK8
+};
+
+void stream_hand_over(TextStream& stream)
+{
+    if (stream.end == 0)
+        return;
+    if (!system_write(stream.handle, stream.buffer, stream.end))
+        pending_failure = 101;
+    stream.end = 0;  // bytes the system did not take are not offered again
+}
+
+void stream_add(TextStream& stream, const uint8_t* bytes, int32_t n)
+{
+    int32_t room = STREAM_BUFFER_SIZE - stream.end;
+    while (room < n) {
+        std::memcpy(stream.buffer + stream.end, bytes, static_cast<size_t>(room));
+        stream.end = STREAM_BUFFER_SIZE;
+        stream_hand_over(stream);
+        bytes += room;
+        n -= room;
+        room = STREAM_BUFFER_SIZE;
+    }
+    std::memcpy(stream.buffer + stream.end, bytes, static_cast<size_t>(n));
+    stream.end += n;
+}
+
+void stream_add_blanks(TextStream& stream, int64_t count)
+{
+    while (count > 0) {
+        int32_t part = count < STREAM_BUFFER_SIZE ? static_cast<int32_t>(count) : STREAM_BUFFER_SIZE;
+        stream_add(stream, BLANKS, part);
+        count -= part;
+    }
+}
+
+void stream_put_text(TextStream& stream, int32_t width, const uint8_t* text, int32_t length)
+{
+    if (length < width)
+        stream_add_blanks(stream, static_cast<int64_t>(width) - length);
+    stream_add(stream, text, length);
+}
+
+void WRITE_TEXT(TextStream& stream, int32_t width, std::string_view text)
+{
+    if (pending_failure != 0)
+        return;
+    stream_put_text(stream, width, reinterpret_cast<const uint8_t*>(text.data()),
+                    static_cast<int32_t>(text.size()));
+}
+
+void WRITE_INTEGER(TextStream& stream, int32_t width, int64_t value)
+{
+    if (pending_failure != 0)
+        return;
+    // The magnitude as unsigned, so that -2^63 needs no special case.
+    uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    uint8_t text[20];
+    int32_t start = 20;
+    do {
+        text[--start] = static_cast<uint8_t>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        text[--start] = '-';
+    stream_put_text(stream, width, text + start, 20 - start);
+}
+
+void WRITE_CHAR(TextStream& stream, int32_t width, char c)
+{
+    if (pending_failure != 0)
+        return;
+    if (width > 1)
+        stream_add_blanks(stream, width - 1);
+    if (stream.end == STREAM_BUFFER_SIZE)
+        stream_hand_over(stream);
+    stream.buffer[stream.end++] = static_cast<uint8_t>(c);
+}
+
+void END_WRITE(TextStream& stream)
+{
+    stream_hand_over(stream);
+}
+
+void END_LINE(TextStream& stream)
+{
+    if (pending_failure != 0)
+        return;
+    stream_add(stream, LINE_END, 2);
+    stream_hand_over(stream);
+}

@@ -1,0 +1,18 @@
+// The buffer operations shared by the writing operations of the layer.
+#pragma once
+
+#include "console_text.hpp"
+
+// Hands the buffer to the system: one write of the fill count bytes, none
+// when the buffer is empty. A failed or short write records 101.
+void stream_hand_over(TextStream& stream);
+
+// Adds n bytes, handing over each time the buffer fills up before all of
+// them are in. A buffer that becomes exactly full stays until later.
+void stream_add(TextStream& stream, const uint8_t* bytes, int32_t n);
+
+// Adds count blanks (byte 32) the same way.
+void stream_add_blanks(TextStream& stream, int64_t count);
+
+// Steps 2 and 3 of WRITE_TEXT: blanks up to the width, then the text.
+void stream_put_text(TextStream& stream, int32_t width, const uint8_t* text, int32_t length);

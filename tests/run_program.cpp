@@ -1,0 +1,138 @@
+#include "run_program.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+static std::string program_path(const std::string& program)
+{
+    return std::string(PROGRAM_DIR) + "/" + program;
+}
+
+Outcome run_program(const std::string& program, const std::string& input, Wiring wiring)
+{
+    int in[2], out[2], err[2];
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+        return {};
+    std::string path = program_path(program);
+    signal(SIGPIPE, SIG_IGN);
+
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        switch (wiring) {
+        case Wiring::stdout_closed:
+            close(1);
+            break;
+        case Wiring::stdout_full:
+            dup2(open("/dev/full", O_WRONLY), 1);
+            break;
+        case Wiring::stdin_closed:
+            close(0);
+            break;
+        case Wiring::stdin_directory:
+            dup2(open("/", O_RDONLY | O_DIRECTORY), 0);
+            break;
+        case Wiring::stderr_closed:
+            close(2);
+            break;
+        default:
+            break;
+        }
+        signal(SIGPIPE, SIG_DFL);
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    if (wiring == Wiring::stdout_closed_pipe) {
+        close(out[0]);
+        out[0] = -1;
+    }
+
+    Outcome run;
+    size_t written = 0;
+    int to_child = in[1];
+    if (input.empty()) {
+        close(to_child);
+        to_child = -1;
+    }
+    while (out[0] >= 0 || err[0] >= 0 || to_child >= 0) {
+        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to_child, POLLOUT, 0}};
+        if (poll(fds, 3, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        char buffer[65536];
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+            if (got <= 0) {
+                close(fds[i].fd);
+                (i == 0 ? out[0] : err[0]) = -1;
+            } else {
+                (i == 0 ? run.out : run.err).append(buffer, static_cast<size_t>(got));
+            }
+        }
+        if (to_child >= 0 && fds[2].revents != 0) {
+            ssize_t put = write(to_child, input.data() + written, input.size() - written);
+            if (put > 0)
+                written += static_cast<size_t>(put);
+            if (put <= 0 || written == input.size()) {
+                close(to_child);
+                to_child = -1;
+            }
+        }
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+static bool upper_hex(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+std::string masked(const std::string& text)
+{
+    std::string result;
+    for (size_t i = 0; i < text.size(); ++i) {
+        result += text[i];
+        if (text[i] != '$' || i + 17 > text.size())
+            continue;
+        bool form = true;
+        for (size_t k = 1; k <= 16; ++k)
+            form = form && upper_hex(text[i + k]);
+        form = form && (i + 17 == text.size() || !upper_hex(text[i + 17]));
+        if (form) {
+            result += '@';
+            i += 16;
+        }
+    }
+    return result;
+}
+
+std::string report(int number, int callers)
+{
+    std::string text = "Runtime error " + std::to_string(number) + " at $@\r\n  $@\r\n";
+    for (int i = 0; i < callers; ++i)
+        text += "  $@\r\n";
+    return text + "\r\n";
+}
+
+std::string first_address(const std::string& text)
+{
+    size_t at = text.find('$');
+    return at == std::string::npos ? std::string() : text.substr(at + 1, 16);
+}

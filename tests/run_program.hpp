@@ -1,0 +1,38 @@
+// Runs a built program as a child process with its own standard input and
+// captures what it writes and how it ends.
+#pragma once
+
+#include <string>
+
+// How the child's standard streams are wired.
+enum class Wiring {
+    pipes,               // stdin, stdout and stderr are pipes
+    stdout_closed_pipe,  // stdout is a pipe whose reading end is closed
+    stdout_closed,       // no stdout at all
+    stdout_full,         // stdout is /dev/full
+    stdin_closed,        // no stdin at all
+    stdin_directory,     // stdin is a directory
+    stderr_closed,       // no stderr at all
+};
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status = -1;  // the exit status, or -1 when a signal ended the child
+};
+
+// Runs build/<preset>/bin/<program> (or a test program) with input as its
+// standard input.
+Outcome run_program(const std::string& program, const std::string& input, Wiring wiring = Wiring::pipes);
+
+// The failure report text with every "$" address replaced by "$@", once
+// each address is checked to be 16 upper-case hexadecimal digits; an
+// address of another form is left as it is, so the comparison fails.
+std::string masked(const std::string& text);
+
+// The report of a failure with the given number of caller lines, masked.
+std::string report(int number, int callers);
+
+// Splits a report's addresses out, in order (for checking that the first two
+// lines name the same location).
+std::string first_address(const std::string& text);

@@ -1,0 +1,126 @@
+// The writer's texts, widths and hand-over rules, watched through the fake
+// system writes.
+
+#include "console_text.hpp"
+#include "fake_platform.hpp"
+
+#include <gtest/gtest.h>
+
+using Writes = std::vector<std::string>;
+
+class Writer : public ::testing::Test {
+protected:
+    void SetUp() override { fake::reset(); }
+};
+
+struct ItemCase {
+    const char* what;
+    void (*write)();
+    const char* bytes;
+};
+
+static const ItemCase ITEMS[] = {
+    {"integer 0, width 0", [] { WRITE_INTEGER(OUTPUT, 0, 0); }, "0"},
+    {"integer -5, width 0", [] { WRITE_INTEGER(OUTPUT, 0, -5); }, "-5"},
+    {"integer 42, width 5", [] { WRITE_INTEGER(OUTPUT, 5, 42); }, "   42"},
+    {"integer -42, width 5", [] { WRITE_INTEGER(OUTPUT, 5, -42); }, "  -42"},
+    {"integer 12345, width 3", [] { WRITE_INTEGER(OUTPUT, 3, 12345); }, "12345"},
+    {"integer 7, width -4", [] { WRITE_INTEGER(OUTPUT, -4, 7); }, "7"},
+    {"integer -32768", [] { WRITE_INTEGER(OUTPUT, 0, int16_t{-32768}); }, "-32768"},
+    {"smallest 64-bit integer", [] { WRITE_INTEGER(OUTPUT, 0, INT64_MIN); }, "-9223372036854775808"},
+    {"largest 64-bit integer", [] { WRITE_INTEGER(OUTPUT, 0, INT64_MAX); }, "9223372036854775807"},
+    {"char, width 0", [] { WRITE_CHAR(OUTPUT, 0, '*'); }, "*"},
+    {"char, width 1", [] { WRITE_CHAR(OUTPUT, 1, '*'); }, "*"},
+    {"char, width 3", [] { WRITE_CHAR(OUTPUT, 3, '*'); }, "  *"},
+    {"char, width -2", [] { WRITE_CHAR(OUTPUT, -2, '*'); }, "*"},
+    {"empty text, width 3", [] { WRITE_TEXT(OUTPUT, 3, ""); }, "   "},
+    {"empty text, width 0", [] { WRITE_TEXT(OUTPUT, 0, ""); }, ""},
+    {"text, width 6", [] { WRITE_TEXT(OUTPUT, 6, "radi"); }, "  radi"},
+    {"text wider than its width", [] { WRITE_TEXT(OUTPUT, 2, "radi"); }, "radi"},
+    {"line end", [] { END_LINE(OUTPUT); }, "\r\n"},
+};
+
+TEST_F(Writer, ItemsAddTheirTextPaddedOnTheLeft)
+{
+    for (const ItemCase& item : ITEMS) {
+        fake::reset();
+        item.write();
+        END_WRITE(OUTPUT);
+        std::string all;
+        for (const std::string& w : fake::writes)
+            all += w;
+        EXPECT_EQ(all, item.bytes) << item.what;
+    }
+}
+
+TEST_F(Writer, ShortStatementIsOneWriteAtItsEnd)
+{
+    WRITE_TEXT(OUTPUT, 0, "n = ");
+    WRITE_INTEGER(OUTPUT, 3, 7);
+    EXPECT_TRUE(fake::writes.empty());
+    END_LINE(OUTPUT);
+    EXPECT_EQ(fake::writes, Writes{"n =   7\r\n"});
+}
+
+TEST_F(Writer, FullBufferWaitsForTheNextAdditionOrTheEnd)
+{
+    std::string text255(255, 'a');
+    WRITE_TEXT(OUTPUT, 0, text255);
+    WRITE_CHAR(OUTPUT, 0, 'b');  // exactly full: not handed over yet
+    EXPECT_TRUE(fake::writes.empty());
+    END_LINE(OUTPUT);
+    EXPECT_EQ(fake::writes, (Writes{text255 + "b", "\r\n"}));
+
+    fake::reset();
+    WRITE_TEXT(OUTPUT, 0, std::string(256, 'c'));
+    EXPECT_TRUE(fake::writes.empty());
+    WRITE_CHAR(OUTPUT, 0, 'd');  // needs room: the full buffer goes first
+    END_WRITE(OUTPUT);
+    EXPECT_EQ(fake::writes, (Writes{std::string(256, 'c'), "d"}));
+}
+
+TEST_F(Writer, LongStatementGoesOutInBlocksOf256)
+{
+    WRITE_TEXT(OUTPUT, 0, std::string(200, 'x'));
+    WRITE_TEXT(OUTPUT, 100, "");  // 100 blanks
+    END_LINE(OUTPUT);
+    ASSERT_EQ(fake::writes.size(), 2u);
+    EXPECT_EQ(fake::writes[0], std::string(200, 'x') + std::string(56, ' '));
+    EXPECT_EQ(fake::writes[1], std::string(44, ' ') + "\r\n");
+
+    fake::reset();
+    WRITE_INTEGER(OUTPUT, 600, 1);
+    END_WRITE(OUTPUT);
+    EXPECT_EQ(fake::writes, (Writes{std::string(256, ' '), std::string(256, ' '), std::string(87, ' ') + "1"}));
+}
+
+TEST_F(Writer, EndWriteWithNothingAddedMakesNoCall)
+{
+    END_WRITE(OUTPUT);
+    EXPECT_TRUE(fake::writes.empty());
+    WRITE_TEXT(OUTPUT, 0, "");
+    END_WRITE(OUTPUT);
+    EXPECT_TRUE(fake::writes.empty());
+    END_LINE(OUTPUT);
+    EXPECT_EQ(fake::writes, Writes{"\r\n"});
+}
+
+TEST_F(Writer, RefusedWriteRecords101AndTheOperationStillCompletes)
+{
+    fake::refuse_writes = true;
+    WRITE_TEXT(OUTPUT, 0, std::string(600, 'z'));
+    EXPECT_EQ(pending_failure, 101);
+    EXPECT_EQ(fake::writes.size(), 2u);  // both full blocks were offered
+    EXPECT_EQ(OUTPUT.end, 88);           // the rest stays for END_WRITE
+
+    // While the failure is pending nothing is added, but END_WRITE still
+    // hands over what the buffer holds.
+    WRITE_INTEGER(OUTPUT, 0, 5);
+    WRITE_CHAR(OUTPUT, 0, '!');
+    END_LINE(OUTPUT);
+    EXPECT_EQ(fake::writes.size(), 2u);
+    END_WRITE(OUTPUT);
+    ASSERT_EQ(fake::writes.size(), 3u);
+    EXPECT_EQ(fake::writes[2], std::string(88, 'z'));
+    EXPECT_EQ(OUTPUT.end, 0);
+}
