@@ -1,0 +1,153 @@
+// A program built only for the tests: it reads a case number and then
+// meets one processor fault (or one operation that must not trap), in the
+// main program or in a procedure.
+
+#include "console_text.hpp"
+
+#include <bit>
+#include <cmath>
+
+static volatile double zero = 0.0;
+static volatile double one = 1.0;
+static volatile double minus_one = -1.0;
+static volatile double huge = 1.0e308;
+static volatile double tiny = 1.0e-300;
+static volatile double result;
+static volatile int16_t integer_zero = 0;
+static volatile int16_t integer_result;
+static int* volatile null_pointer = nullptr;
+static volatile int32_t keep_going = 1;
+static int16_t which;
+
+// Writes an address as 16 upper-case hexadecimal digits.
+[[gnu::noinline]] static void WRITE_ADDRESS(uintptr_t address)
+{
+    for (int shift = 60; shift >= 0; shift -= 4) {
+        WRITE_CHAR(OUTPUT, 0, "0123456789ABCDEF"[(address >> shift) & 15]);
+        CHECK_IO();
+    }
+}
+
+[[gnu::noinline]] static int32_t DEEP(int32_t depth)
+{
+    volatile char pad[512];
+    pad[0] = static_cast<char>(depth);
+    if (keep_going == 0)
+        return depth;
+    return DEEP(depth + 1) + pad[0];
+}
+
+// Divides by zero after writing, as an unfinished statement, where it
+// returns to.
+[[gnu::noinline]] static void DIVIDE_IN_PROCEDURE()
+{
+    WRITE_ADDRESS(reinterpret_cast<uintptr_t>(__builtin_return_address(0)));
+    result = one / zero;
+}
+
+// A routine that touches no stack of its own gets no frame, so INNER
+// writes after its division, as most procedures do.
+[[gnu::noinline]] static void INNER()
+{
+    result = zero / zero;
+    WRITE_TEXT(OUTPUT, 0, "not reached");
+    CHECK_IO();
+}
+
+[[gnu::noinline]] static void OUTER()
+{
+    INNER();
+}
+
+// A malformed number read inside a procedure; writes where it returns to
+// first, in a statement of its own.
+[[gnu::noinline]] static void READ_IN_PROCEDURE()
+{
+    WRITE_ADDRESS(reinterpret_cast<uintptr_t>(__builtin_return_address(0)));
+    END_WRITE(OUTPUT);
+    CHECK_IO();
+    int64_t value = READ_INTEGER();
+    CHECK_IO();
+    which = static_cast<int16_t>(value);
+}
+
+void main_program()
+{
+    START_PROGRAM();
+
+    int64_t value = READ_INTEGER();
+    CHECK_IO();
+    which = static_cast<int16_t>(value);
+
+    switch (which) {
+    case 1:
+        result = zero / zero;
+        break;
+    case 2:
+        result = one / zero;
+        break;
+    case 3:
+        result = std::bit_cast<double>(uint64_t{0x7FF0000000000000}) / zero;  // an infinity divided by 0
+        break;
+    case 4:
+        result = huge * 10.0;
+        break;
+    case 5:
+        result = tiny / 1.0e10;  // a subnormal, no trap
+        break;
+    case 6:
+        result = std::sqrt(minus_one);
+        break;
+    case 7:
+        result = std::sqrt(-zero);
+        break;
+    case 8:
+        result = std::bit_cast<double>(uint64_t{0x7FF8000000000000});
+        if (REAL_EQUAL(result, result))
+            result = 1.0;
+        break;
+    case 9:
+        integer_result = static_cast<int16_t>(which / integer_zero);
+        break;
+    case 10:
+        *null_pointer = 1;
+        break;
+    case 11:
+        result = DEEP(0);
+        break;
+    case 12:
+        DIVIDE_IN_PROCEDURE();
+        break;
+    case 13:
+        WRITE_TEXT(OUTPUT, 0, "abc");
+        CHECK_IO();
+        result = one / zero;
+        WRITE_TEXT(OUTPUT, 0, "def");
+        CHECK_IO();
+        END_LINE(OUTPUT);
+        CHECK_IO();
+        break;
+    case 14:
+        OUTER();
+        break;
+    case 15:
+        READ_IN_PROCEDURE();
+        break;
+    case 16:
+        result = 0.1 + static_cast<double>(which) * 0.0;
+        if (REAL_LESS(result, one) && REAL_GREATER(one, result) && !REAL_EQUAL(result, one))
+            result = std::bit_cast<double>(uint64_t{0x7FF8000000000000}) * 2.0;  // a NaN times 2
+        break;
+    }
+
+    WRITE_REAL(result, 1, 2);
+    CHECK_IO();
+    WRITE_CHAR(OUTPUT, 0, ' ');
+    CHECK_IO();
+    WRITE_INTEGER(OUTPUT, 0, static_cast<int64_t>(std::bit_cast<uint64_t>(static_cast<double>(result)) >> 52));
+    CHECK_IO();
+    END_LINE(OUTPUT);
+    CHECK_IO();
+
+    END_PROGRAM(0);
+}

@@ -1,0 +1,82 @@
+// Processor faults: which operations trap, the failure number of each, and
+// the report on standard output with its back-trace.
+
+#include "run_program.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FaultCase {
+    const char* what;
+    const char* input;  // the probe's case number
+    int number;         // the failure number, or 0 for a run that goes on
+    int back_trace;     // back-trace lines of the report
+    const char* output; // standard output of a run that goes on
+};
+
+// The probe writes its result with 2 decimals, then the result's exponent
+// field.
+const FaultCase CASES[] = {
+    {"0 / 0", "1", 207, 0, ""},
+    {"1 / 0", "2", 208, 0, ""},
+    {"an infinity divided by 0", "3", 0, 0, "+Inf 2047\r\n"},
+    {"1.0E308 times 10", "4", 205, 0, ""},
+    {"1.0E-300 / 1.0E10 is subnormal", "5", 0, 0, "0.00 0\r\n"},
+    {"square root of -1", "6", 207, 0, ""},
+    {"square root of -0", "7", 0, 0, "-0.00 2048\r\n"},
+    {"a NaN compared for equality", "8", 207, 0, ""},
+    {"integer division by 0", "9", 200, 0, ""},
+    {"null dereference", "10", 216, 0, ""},
+    {"unbounded recursion", "11", 202, 16, ""},
+    {"fault two procedures deep", "14", 207, 3, ""},
+    {"quiet NaN arithmetic and ordered comparisons", "16", 0, 0, "Nan 2047\r\n"},
+};
+
+}  // namespace
+
+TEST(Faults, EachKindGetsItsNumberAndItsReportOnStandardOutput)
+{
+    for (const FaultCase& c : CASES) {
+        Outcome run = run_program("fault_probe", std::string(c.input) + "\n");
+        EXPECT_EQ(run.err, "") << c.what;
+        if (c.number == 0) {
+            EXPECT_EQ(run.out, c.output) << c.what;
+            EXPECT_EQ(run.status, 0) << c.what;
+        } else {
+            EXPECT_EQ(masked(run.out), report(c.number, c.back_trace)) << c.what << "\n" << run.out;
+            EXPECT_EQ(run.status, c.number) << c.what;
+        }
+    }
+}
+
+TEST(Faults, FaultInAProcedureNamesTheReturnPointInItsCaller)
+{
+    // The procedure first writes, unfinished, the address it returns to.
+    Outcome run = run_program("fault_probe", "12\n");
+    EXPECT_EQ(run.status, 208);
+    std::string report_part = run.out.substr(0, run.out.size() - 16);
+    EXPECT_EQ(masked(report_part), report(208, 2));
+    std::string return_point = run.out.substr(run.out.size() - 16);
+    size_t third_line = report_part.find("\r\n  $", report_part.find("\r\n") + 2);
+    EXPECT_EQ(report_part.substr(third_line + 5, 16), return_point);
+}
+
+TEST(Faults, BufferedItemsOfTheStatementComeAfterTheReport)
+{
+    Outcome run = run_program("fault_probe", "13\n");
+    EXPECT_EQ(masked(run.out), report(208, 0) + "abc");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 208);
+}
+
+TEST(ConsoleFailures, FailureInAProcedureListsTwoCallers)
+{
+    // The procedure writes the address it returns to, then reads "x".
+    Outcome run = run_program("fault_probe", "15 x\n");
+    EXPECT_EQ(run.status, 106);
+    ASSERT_EQ(run.out.size(), 16u);
+    EXPECT_EQ(masked(run.err), report(106, 2));
+    size_t third_line = run.err.find("\r\n  $", run.err.find("\r\n") + 2);
+    EXPECT_EQ(run.err.substr(third_line + 5, 16), run.out);
+}
