@@ -13,7 +13,18 @@ struct FaultCase {
     int number;         // the failure number, or 0 for a run that goes on
     int back_trace;     // back-trace lines of the report
     const char* output; // standard output of a run that goes on
+    bool sanitized_away = false;
 };
+
+// Under the sanitizers the integer division by zero and the null store are
+// reported by the undefined behaviour checks before they fault, and the
+// address sanitizer owns SIGSEGV and the stack: those cases are left out
+// there.
+#ifdef CONSOLE_SANITIZE
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
 
 // The probe writes its result with 2 decimals, then the result's exponent
 // field.
@@ -26,9 +37,9 @@ const FaultCase CASES[] = {
     {"square root of -1", "6", 207, 0, ""},
     {"square root of -0", "7", 0, 0, "-0.00 2048\r\n"},
     {"a NaN compared for equality", "8", 207, 0, ""},
-    {"integer division by 0", "9", 200, 0, ""},
-    {"null dereference", "10", 216, 0, ""},
-    {"unbounded recursion", "11", 202, 16, ""},
+    {"integer division by 0", "9", 200, 0, "", true},
+    {"null dereference", "10", 216, 0, "", true},
+    {"unbounded recursion", "11", 202, 16, "", true},
     {"fault two procedures deep", "14", 207, 3, ""},
     {"quiet NaN arithmetic and ordered comparisons", "16", 0, 0, "Nan 2047\r\n"},
 };
@@ -38,6 +49,8 @@ const FaultCase CASES[] = {
 TEST(Faults, EachKindGetsItsNumberAndItsReportOnStandardOutput)
 {
     for (const FaultCase& c : CASES) {
+        if (SANITIZED && c.sanitized_away)
+            continue;
         Outcome run = run_program("fault_probe", std::string(c.input) + "\n");
         EXPECT_EQ(run.err, "") << c.what;
         if (c.number == 0) {
