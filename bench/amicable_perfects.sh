@@ -14,7 +14,9 @@ cc=${CC:-cc}
 bin=build/default/bin
 out=build/default/bench
 
-cmake --preset default >/dev/null
+if [ ! -f build/default/build.ninja ]; then
+    cmake --preset default >/dev/null
+fi
 cmake --build --preset default --target amicable perfects >/dev/null
 mkdir -p "$out"
 for name in amicable perfects; do
