@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+static constexpr int RUN_TIMEOUT_MS = 60000;
+
 static std::string program_path(const std::string& program)
 {
     return std::string(PROGRAM_DIR) + "/" + program;
@@ -66,9 +68,13 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
     }
     while (out[0] >= 0 || err[0] >= 0 || to_child >= 0) {
         pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to_child, POLLOUT, 0}};
-        if (poll(fds, 3, -1) < 0) {
-            if (errno == EINTR)
-                continue;
+        int ready = poll(fds, 3, RUN_TIMEOUT_MS);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0) {
+            // A run that hangs fails its test instead of holding up the suite.
+            kill(child, SIGKILL);
+            run.err += "[killed: no progress for 60 s]";
             break;
         }
         char buffer[65536];
@@ -93,6 +99,9 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
             }
         }
     }
+    for (int fd : {out[0], err[0], to_child})
+        if (fd >= 0)
+            close(fd);
     int status = 0;
     waitpid(child, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
