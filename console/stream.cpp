@@ -55,11 +55,24 @@ void stream_add_blanks(TextStream& stream, int64_t count)
     }
 }
 
-void stream_put_text(TextStream& stream, int32_t width, const uint8_t* text, int32_t length)
+[[gnu::noinline]] static void put_padded_text(TextStream& stream, int32_t width, const uint8_t* text, int32_t length)
 {
     if (length < width)
         stream_add_blanks(stream, static_cast<int64_t>(width) - length);
     stream_add(stream, text, length);
+}
+
+void stream_put_text(TextStream& stream, int32_t width, const uint8_t* text, int32_t length)
+{
+    // The common case, a short item that fits: copied in place.
+    if (length >= width && length <= STREAM_BUFFER_SIZE - stream.end) {
+        uint8_t* to = stream.buffer + stream.end;
+        for (int32_t k = 0; k < length; ++k)
+            to[k] = text[k];
+        stream.end += length;
+        return;
+    }
+    put_padded_text(stream, width, text, length);
 }
 
 void WRITE_TEXT(TextStream& stream, int32_t width, std::string_view text)
@@ -70,6 +83,35 @@ void WRITE_TEXT(TextStream& stream, int32_t width, std::string_view text)
                     static_cast<int32_t>(text.size()));
 }
 
+// The decimal digits of magnitude, written backwards from the end of text;
+// returns where they start. Two digits per division while the value fits
+// in 32 bits, which is every value the programs write.
+static int32_t decimal_digits(uint64_t magnitude, uint8_t* text, int32_t end)
+{
+    static const char PAIRS[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    while (magnitude > UINT32_MAX) {
+        text[--end] = static_cast<uint8_t>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    uint32_t small = static_cast<uint32_t>(magnitude);
+    while (small >= 100) {
+        uint32_t pair = small % 100;
+        small /= 100;
+        text[--end] = static_cast<uint8_t>(PAIRS[2 * pair + 1]);
+        text[--end] = static_cast<uint8_t>(PAIRS[2 * pair]);
+    }
+    if (small >= 10) {
+        text[--end] = static_cast<uint8_t>(PAIRS[2 * small + 1]);
+        text[--end] = static_cast<uint8_t>(PAIRS[2 * small]);
+    } else {
+        text[--end] = static_cast<uint8_t>('0' + small);
+    }
+    return end;
+}
+
 void WRITE_INTEGER(TextStream& stream, int32_t width, int64_t value)
 {
     if (pending_failure != 0)
@@ -77,25 +119,30 @@ void WRITE_INTEGER(TextStream& stream, int32_t width, int64_t value)
     // The magnitude as unsigned, so that -2^63 needs no special case.
     uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     uint8_t text[20];
-    int32_t start = 20;
-    do {
-        text[--start] = static_cast<uint8_t>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    int32_t start = decimal_digits(magnitude, text, 20);
     if (value < 0)
         text[--start] = '-';
     stream_put_text(stream, width, text + start, 20 - start);
+}
+
+[[gnu::noinline]] static void put_padded_char(TextStream& stream, int32_t width, char c)
+{
+    if (width > 1)
+        stream_add_blanks(stream, width - 1);
+    if (stream.end == STREAM_BUFFER_SIZE)
+        stream_hand_over(stream);
+    stream.buffer[stream.end++] = static_cast<uint8_t>(c);
 }
 
 void WRITE_CHAR(TextStream& stream, int32_t width, char c)
 {
     if (pending_failure != 0)
         return;
-    if (width > 1)
-        stream_add_blanks(stream, width - 1);
-    if (stream.end == STREAM_BUFFER_SIZE)
-        stream_hand_over(stream);
-    stream.buffer[stream.end++] = static_cast<uint8_t>(c);
+    if (width <= 1 && stream.end < STREAM_BUFFER_SIZE) {
+        stream.buffer[stream.end++] = static_cast<uint8_t>(c);
+        return;
+    }
+    put_padded_char(stream, width, c);
 }
 
 void END_WRITE(TextStream& stream)
