@@ -8,7 +8,7 @@
 
 #include <sys/mman.h>
 
-static constexpr uintptr_t STACK_RESERVE = 16 * 1024 * 1024;
+static constexpr uintptr_t STACK_RESERVE = uintptr_t{16} * 1024 * 1024;
 
 // The main program's stack: a guard region at its low end that no access
 // may touch, then the 16 MiB reserve. It lives in the zero-filled data

@@ -98,14 +98,15 @@ static int32_t decimal_digits(uint64_t magnitude, uint8_t* text, int32_t end)
     }
     uint32_t small = static_cast<uint32_t>(magnitude);
     while (small >= 100) {
-        uint32_t pair = small % 100;
+        size_t pair = small % 100;
         small /= 100;
         text[--end] = static_cast<uint8_t>(PAIRS[2 * pair + 1]);
         text[--end] = static_cast<uint8_t>(PAIRS[2 * pair]);
     }
     if (small >= 10) {
-        text[--end] = static_cast<uint8_t>(PAIRS[2 * small + 1]);
-        text[--end] = static_cast<uint8_t>(PAIRS[2 * small]);
+        size_t pair = small;
+        text[--end] = static_cast<uint8_t>(PAIRS[2 * pair + 1]);
+        text[--end] = static_cast<uint8_t>(PAIRS[2 * pair]);
     } else {
         text[--end] = static_cast<uint8_t>('0' + small);
     }

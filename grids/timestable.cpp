@@ -57,7 +57,7 @@ void main_program()
         CHECK_IO();
         j = 1;
         for (;;) {
-            WRITE_INTEGER(OUTPUT, 4, i * j);
+            WRITE_INTEGER(OUTPUT, 4, static_cast<int64_t>(i) * j);
             CHECK_IO();
             END_WRITE(OUTPUT);
             CHECK_IO();
