@@ -10,7 +10,7 @@
 static unsigned char stack_area[64 * 1024 + 16 * 1024 * 1024] __attribute__((aligned(4096)));
 static unsigned char signal_stack[64 * 1024];
 
-static void on_fault(int signal, siginfo_t *info, void *context)
+static void on_fault(int signal, siginfo_t* info, void* context)
 {
     (void)signal, (void)info, (void)context;
     _exit(255);

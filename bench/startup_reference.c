@@ -12,7 +12,7 @@ static unsigned char stack_area[64 * 1024 + 16 * 1024 * 1024] __attribute__((ali
 static unsigned char signal_stack[64 * 1024];
 static unsigned char in[256];
 
-static void on_fault(int signal, siginfo_t *info, void *context)
+static void on_fault(int signal, siginfo_t* info, void* context)
 {
     (void)signal, (void)info, (void)context;
     _exit(255);
@@ -61,7 +61,7 @@ static long next_integer(void)
     return negative ? -value : value;
 }
 
-static void write_number(const char *label, long value)
+static void write_number(const char* label, long value)
 {
     char text[64];
     int length = (int)strlen(label), digits = 0;

@@ -9,20 +9,20 @@
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/wait.h>
 #include <time.h>
-#include <string.h>
 #include <unistd.h>
 
-extern char **environ;
+extern char** environ;
 
-static double run_once(const char *program, const char *input)
+static double run_once(const char* program, const char* input)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    char *argv[] = {(char *)program, 0};
+    char* argv[] = {(char*)program, 0};
     struct timespec start, end;
     clock_gettime(CLOCK_MONOTONIC, &start);
     pid_t child;
@@ -37,32 +37,33 @@ static double run_once(const char *program, const char *input)
     return (double)(end.tv_sec - start.tv_sec) * 1e6 + (double)(end.tv_nsec - start.tv_nsec) / 1e3;
 }
 
-static int by_value(const void *a, const void *b)
+static int by_value(const void* a, const void* b)
 {
-    double x = *(const double *)a, y = *(const double *)b;
+    double x = *(const double*)a, y = *(const double*)b;
     return (x > y) - (x < y);
 }
 
-static double median(double *values, int count)
+static double median(double* values, int count)
 {
     qsort(values, (size_t)count, sizeof *values, by_value);
     return count % 2 ? values[count / 2] : (values[count / 2 - 1] + values[count / 2]) / 2;
 }
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 5) {
         fprintf(stderr, "usage: %s ROUNDS INPUT PROGRAM REFERENCE\n", argv[0]);
         return 2;
     }
     int rounds = atoi(argv[1]);
-    double *program = malloc(sizeof(double) * (size_t)rounds);
-    double *reference = malloc(sizeof(double) * (size_t)rounds);
+    double* program = malloc(sizeof(double) * (size_t)rounds);
+    double* reference = malloc(sizeof(double) * (size_t)rounds);
     for (int i = 0; i < rounds; ++i) {
         program[i] = run_once(argv[3], argv[2]);
         reference[i] = run_once(argv[4], argv[2]);
     }
     double p = median(program, rounds), r = median(reference, rounds);
-    printf("%-12s median %8.1f us   reference %8.1f us   ratio %.3f\n", strrchr(argv[3], '/') ? strrchr(argv[3], '/') + 1 : argv[3], p, r, p / r);
+    printf("%-12s median %8.1f us   reference %8.1f us   ratio %.3f\n",
+        strrchr(argv[3], '/') ? strrchr(argv[3], '/') + 1 : argv[3], p, r, p / r);
     return 0;
 }

@@ -7,7 +7,6 @@
 
 ProgramStack program_stack;
 
-
 struct RecordedFailure {
     bool present;
     uint16_t number;
@@ -53,8 +52,8 @@ static void write_address_line(TextStream& stream, std::string_view lead, uintpt
     WRITE_TEXT(stream, 0, std::string_view(digits, 16));
 }
 
-void write_failure_report(TextStream& stream, uint16_t number, uintptr_t location,
-                          const uintptr_t* callers, int32_t count)
+void write_failure_report(
+    TextStream& stream, uint16_t number, uintptr_t location, const uintptr_t* callers, int32_t count)
 {
     WRITE_TEXT(stream, 0, "Runtime error ");
     WRITE_INTEGER(stream, 0, number);

@@ -22,8 +22,8 @@ struct Frame {
 
 // Writes "Runtime error N at $location", "  $location", one "  $" line per
 // caller and an empty line, each line handed over at its end.
-void write_failure_report(TextStream& stream, uint16_t number, uintptr_t location,
-                          const uintptr_t* callers, int32_t count);
+void write_failure_report(
+    TextStream& stream, uint16_t number, uintptr_t location, const uintptr_t* callers, int32_t count);
 
 // Writes the report of the failure RUN_ERROR recorded, if there is one.
 void write_recorded_failure();

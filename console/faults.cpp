@@ -74,7 +74,7 @@ static bool resets_unit(int signal, const siginfo_t* info)
     if (signal == SIGILL)
         return true;
     return signal == SIGFPE && info->si_code != FPE_INTDIV && info->si_code != FPE_INTOVF &&
-           info->si_code != FPE_FLTSUB;
+        info->si_code != FPE_FLTSUB;
 }
 
 static bool inside_stack(uintptr_t frame)
@@ -125,7 +125,7 @@ void install_fault_handlers(uintptr_t guard, uintptr_t guard_size)
     own_stack.ss_size = sizeof signal_stack;
     sigaltstack(&own_stack, nullptr);
 
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_sigaction = handle_fault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigfillset(&action.sa_mask);

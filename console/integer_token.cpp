@@ -55,9 +55,7 @@ bool integer_from_token(const uint8_t* token, int32_t length, int64_t& value)
 
     // Step 5: digits of the base, left to right, never beyond the limit.
     // Invariant: magnitude <= limit.
-    const uint64_t limit = base != 10 ? UINT64_MAX
-                           : negative ? uint64_t{1} << 63
-                                      : (uint64_t{1} << 63) - 1;
+    const uint64_t limit = base != 10 ? UINT64_MAX : negative ? uint64_t{1} << 63 : (uint64_t{1} << 63) - 1;
     uint64_t magnitude = 0;
     for (; p < length; ++p) {
         uint32_t digit = digit_value(token[p]);

@@ -9,7 +9,7 @@
 
 void system_start()
 {
-    struct sigaction ignore {};
+    struct sigaction ignore { };
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, nullptr);
@@ -37,8 +37,7 @@ uint16_t failure_from_error(int error)
 static void wait_until_ready(int handle, short events)
 {
     pollfd ready{handle, events, 0};
-    while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
-    }
+    while (poll(&ready, 1, -1) < 0 && errno == EINTR) { }
 }
 
 int32_t system_read(int handle, uint8_t* buffer, int32_t size, uint16_t& failure)

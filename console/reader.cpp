@@ -145,6 +145,4 @@ void SKIP_LINE()
     }
 }
 
-void END_READ()
-{
-}
+void END_READ() { }

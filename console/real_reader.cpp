@@ -38,18 +38,26 @@ struct Binary {
     int16_t e;
 };
 
-bool is_digit(uint8_t byte) { return byte >= '0' && byte <= '9'; }
+bool is_digit(uint8_t byte)
+{
+    return byte >= '0' && byte <= '9';
+}
 
 // ASCII letters compared without regard to case; lower_case must be a
 // lower-case letter.
-bool is_letter(uint8_t byte, uint8_t lower_case) {
+bool is_letter(uint8_t byte, uint8_t lower_case)
+{
     return static_cast<uint8_t>(byte | 0x20) == lower_case;
 }
 
-RealConversion from_bits(uint64_t bits) { return {std::bit_cast<double>(bits), 0}; }
+RealConversion from_bits(uint64_t bits)
+{
+    return {std::bit_cast<double>(bits), 0};
+}
 
 // index is 0-based; the reported position is 1-based.
-RealConversion malformed_at(int32_t index) {
+RealConversion malformed_at(int32_t index)
+{
     return {std::bit_cast<double>(uint64_t{0}), index + 1};
 }
 
@@ -57,7 +65,8 @@ RealConversion malformed_at(int32_t index) {
 // plus 2^63, of which the upper half is kept (rounding half up to 64 bits).
 // Both factors are at least 2^63, so the kept half is at least 2^62 and one
 // doubling renormalises it; the sum never passes 2^128 - 1.
-Binary multiply(Binary x, Binary y) {
+Binary multiply(Binary x, Binary y)
+{
     const unsigned __int128 product =
         static_cast<unsigned __int128>(x.f) * y.f + (static_cast<unsigned __int128>(1) << 63);
     uint64_t f = static_cast<uint64_t>(product >> 64);
@@ -69,13 +78,15 @@ Binary multiply(Binary x, Binary y) {
     return {f, static_cast<int16_t>(e)};
 }
 
-Binary from_table(const PowerOfTen& power) {
+Binary from_table(const PowerOfTen& power)
+{
     return {power.significand, power.binary_exponent};
 }
 
 // Drops the lowest `places` bits of value (1 to 63), rounding half to even.
 // The rounded value may carry into the next bit.
-uint64_t drop_bits_to_even(uint64_t value, int32_t places) {
+uint64_t drop_bits_to_even(uint64_t value, int32_t places)
+{
     const uint64_t kept = value >> places;
     const uint64_t half = 1ULL << (places - 1);
     const uint64_t dropped = value & ((half << 1) - 1);
@@ -85,7 +96,8 @@ uint64_t drop_bits_to_even(uint64_t value, int32_t places) {
 
 }  // namespace
 
-RealConversion text_to_real(const uint8_t* text, int32_t length) {
+RealConversion text_to_real(const uint8_t* text, int32_t length)
+{
     int32_t p = 0;  // 0-based index of the next byte
     uint64_t sign = 0;
 
@@ -95,7 +107,8 @@ RealConversion text_to_real(const uint8_t* text, int32_t length) {
         sign = text[p] == '-' ? SIGN_BIT : 0;
         ++p;
     }
-    if (p == length) return malformed_at(p);
+    if (p == length)
+        return malformed_at(p);
 
     // Step 2: the special words. A text that does not go on with a point, a
     // digit or an exponent mark must end with exactly Inf or Nan, any case.
@@ -124,7 +137,8 @@ RealConversion text_to_real(const uint8_t* text, int32_t length) {
 
     // Step 3: leading zeros carry no value and are passed over, so the first
     // integer digit that is met is significant.
-    while (p < length && text[p] == '0') ++p;
+    while (p < length && text[p] == '0')
+        ++p;
 
     // Step 4: the integer digits. Digits past the 19th are not kept; each of
     // them scales the kept ones up by one power of ten.
@@ -172,27 +186,33 @@ RealConversion text_to_real(const uint8_t* text, int32_t length) {
 
     // Step 6: decimal rounding to 19 digits, half to even, by R and Z. S is
     // then at most 10^19, which still fits in 64 bits.
-    if (R >= 6 || (R == 5 && (Z || (S & 1) != 0))) ++S;
+    if (R >= 6 || (R == 5 && (Z || (S & 1) != 0)))
+        ++S;
 
     // Step 7: the written exponent. Only E or e may follow the digits, and
     // something must follow it: an optional sign, then digits only. The size
     // of E stops growing at 100000, so it never overflows.
     int32_t E = 0;
     if (p < length) {
-        if (text[p] != 'E' && text[p] != 'e') return malformed_at(p);
+        if (text[p] != 'E' && text[p] != 'e')
+            return malformed_at(p);
         ++p;
-        if (p == length) return malformed_at(p);
+        if (p == length)
+            return malformed_at(p);
         bool negative_exponent = false;
         if (text[p] == '+' || text[p] == '-') {
             negative_exponent = text[p] == '-';
             ++p;
         }
         while (p < length) {
-            if (!is_digit(text[p])) return malformed_at(p);
-            if (E < EXPONENT_CAP) E = E * 10 + (text[p] - '0');
+            if (!is_digit(text[p]))
+                return malformed_at(p);
+            if (E < EXPONENT_CAP)
+                E = E * 10 + (text[p] - '0');
             ++p;
         }
-        if (negative_exponent) E = -E;
+        if (negative_exponent)
+            E = -E;
     }
 
     // Step 8: the text is well-formed; nothing before the exponent was
@@ -212,10 +232,12 @@ RealConversion text_to_real(const uint8_t* text, int32_t length) {
 
     // Step 10: a zero significand or the lowest decimal exponent gives zero
     // (a zero significand wins over the highest exponent).
-    if (S == 0 || K == -DECIMAL_LIMIT) return from_bits(sign);
+    if (S == 0 || K == -DECIMAL_LIMIT)
+        return from_bits(sign);
 
     // Step 11: the highest decimal exponent gives an infinity.
-    if (K == DECIMAL_LIMIT) return from_bits(sign | INFINITY_BITS);
+    if (K == DECIMAL_LIMIT)
+        return from_bits(sign | INFINITY_BITS);
 
     // Step 12: normalise S into the 64-bit working value f * 2^e, bit 63 set.
     const int32_t shift = std::countl_zero(S);
@@ -235,8 +257,10 @@ RealConversion text_to_real(const uint8_t* text, int32_t length) {
             i = (K + 450 + 17) / 18;
         }
         const int32_t d = 18 * i - 450 - K;
-        if (d < 0) return from_bits(sign | INFINITY_BITS);
-        if (d > 17) return from_bits(sign);
+        if (d < 0)
+            return from_bits(sign | INFINITY_BITS);
+        if (d > 17)
+            return from_bits(sign);
 
         Binary power{};
         if (d == 0) {
@@ -267,8 +291,10 @@ RealConversion text_to_real(const uint8_t* text, int32_t length) {
 
     // Step 18: too large for a double, or below half the smallest subnormal
     // even before the second rounding.
-    if (B >= 2047) return from_bits(sign | INFINITY_BITS);
-    if (B < -52) return from_bits(sign);
+    if (B >= 2047)
+        return from_bits(sign | INFINITY_BITS);
+    if (B < -52)
+        return from_bits(sign);
 
     // Step 19: a normal double; the hidden bit leaves the fraction field.
     if (B >= 1) {

@@ -28,9 +28,9 @@ namespace {
 
 constexpr int32_t MAX_DECIMALS = 216;
 constexpr int32_t SIGNIFICANT_DIGITS = 17;
-constexpr int32_t NO_WIDTH = -1;          // the counted width when none was given
+constexpr int32_t NO_WIDTH = -1;            // the counted width when none was given
 constexpr int32_t SCIENTIFIC_AT_ONCE = -1;  // the counted decimals when negative
-constexpr int32_t WORD_COLUMNS = 24;      // infinities and NaNs without a width
+constexpr int32_t WORD_COLUMNS = 24;        // infinities and NaNs without a width
 
 // A digit string d1 d2 ... dn standing for 0.d1 d2 ... dn x 10^point:
 // `point` counts the digits before the decimal point. An empty string
@@ -66,7 +66,16 @@ struct Text {
 };
 
 const uint32_t TEN_POWERS[10] = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
+    1,
+    10,
+    100,
+    1000,
+    10000,
+    100000,
+    1000000,
+    10000000,
+    100000000,
+    1000000000,
 };
 
 // The width as the conversion counts it: 0 to 255, or NO_WIDTH. Only the

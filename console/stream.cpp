@@ -79,8 +79,7 @@ void WRITE_TEXT(TextStream& stream, int32_t width, std::string_view text)
 {
     if (pending_failure != 0)
         return;
-    stream_put_text(stream, width, reinterpret_cast<const uint8_t*>(text.data()),
-                    static_cast<int32_t>(text.size()));
+    stream_put_text(stream, width, reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
 }
 
 // The decimal digits of magnitude, written backwards from the end of text;
@@ -88,10 +87,9 @@ void WRITE_TEXT(TextStream& stream, int32_t width, std::string_view text)
 // in 32 bits, which is every value the programs write.
 static int32_t decimal_digits(uint64_t magnitude, uint8_t* text, int32_t end)
 {
-    static const char PAIRS[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
+    static const char PAIRS[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                "8081828384858687888990919293949596979899";
     while (magnitude > UINT32_MAX) {
         text[--end] = static_cast<uint8_t>('0' + magnitude % 10);
         magnitude /= 10;

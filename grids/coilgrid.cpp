@@ -28,8 +28,7 @@ static constexpr int16_t FREE = -1;
 // Four passes in a row that fill nothing bring the walk back to where they
 // began with the same heading, so from there it could fill nothing more:
 // the walk ends then, with cells left free.
-[[gnu::noinline]] static void GENERISI_SPIRALNU(int16_t r0, int16_t c0, int16_t d0, int16_t m, int16_t n,
-                                                MATRICA& grid)
+[[gnu::noinline]] static void GENERISI_SPIRALNU(int16_t r0, int16_t c0, int16_t d0, int16_t m, int16_t n, MATRICA& grid)
 {
     if (m >= 1 && n >= 1 && (m > 50 || n > 50))
         RUN_ERROR(201);

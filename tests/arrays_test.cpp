@@ -99,27 +99,26 @@ const Case CASES[] = {
     {"evencount", "3\n5", "n = Broj parnih je: 2\r\n"},
     {"evencount", "50\n" + range_line(1, 50), "n = Broj parnih je: 25\r\n"},
 
-    {"arraybasics", "3\n3 -1 2\n",
-     "n = 3 -1 2 \r\nMin: -1\r\nMax: 3\r\n9 1 4 \r\n1 4 9 \r\n4 9 1 \r\n9 1 4 \r\n"},
+    {"arraybasics", "3\n3 -1 2\n", "n = 3 -1 2 \r\nMin: -1\r\nMax: 3\r\n9 1 4 \r\n1 4 9 \r\n4 9 1 \r\n9 1 4 \r\n"},
     {"arraybasics", "1\n7\n", "n = 7 \r\nMin: 7\r\nMax: 7\r\n49 \r\n49 \r\n49 \r\n49 \r\n"},
     {"arraybasics", "0\n", "n = \r\nMin: 0\r\nMax: 0\r\n\r\n\r\n\r\n\r\n"},
     {"arraybasics", "-3\n5 6 7\n", "n = \r\nMin: 0\r\nMax: 0\r\n\r\n\r\n\r\n\r\n"},
     {"arraybasics", "", "n = \r\nMin: 0\r\nMax: 0\r\n\r\n\r\n\r\n\r\n"},
     {"arraybasics", "-32768\n", "n = \r\nMin: 0\r\nMax: 0\r\n\r\n\r\n\r\n\r\n"},
     {"arraybasics", "2\n200 3\n",
-     "n = 200 3 \r\nMin: 3\r\nMax: 200\r\n-25536 9 \r\n9 -25536 \r\n-25536 9 \r\n9 -25536 \r\n"},
+        "n = 200 3 \r\nMin: 3\r\nMax: 200\r\n-25536 9 \r\n9 -25536 \r\n-25536 9 \r\n9 -25536 \r\n"},
     {"arraybasics", "2\n5 -5\n", "n = 5 -5 \r\nMin: -5\r\nMax: 5\r\n25 25 \r\n25 25 \r\n25 25 \r\n25 25 \r\n"},
     {"arraybasics", "4\n1 2 3 4\n",
-     "n = 1 2 3 4 \r\nMin: 1\r\nMax: 4\r\n1 4 9 16 \r\n4 9 16 1 \r\n9 16 1 4 \r\n16 1 4 9 \r\n"},
+        "n = 1 2 3 4 \r\nMin: 1\r\nMax: 4\r\n1 4 9 16 \r\n4 9 16 1 \r\n9 16 1 4 \r\n16 1 4 9 \r\n"},
     {"arraybasics", "3 7 7 7\n4 5 6\n",
-     "n = 4 5 6 \r\nMin: 4\r\nMax: 6\r\n16 25 36 \r\n25 36 16 \r\n36 16 25 \r\n16 25 36 \r\n"},
+        "n = 4 5 6 \r\nMin: 4\r\nMax: 6\r\n16 25 36 \r\n25 36 16 \r\n36 16 25 \r\n16 25 36 \r\n"},
     {"arraybasics", "65538\n3 4\n", "n = 3 4 \r\nMin: 3\r\nMax: 4\r\n9 16 \r\n16 9 \r\n9 16 \r\n16 9 \r\n"},
     {"arraybasics", "3\n182\n40000 -32768\n",
-     "n = 182 -25536 -32768 \r\nMin: -32768\r\nMax: 182\r\n"
-     "-32412 4096 0 \r\n4096 0 -32412 \r\n0 -32412 4096 \r\n-32412 4096 0 \r\n"},
+        "n = 182 -25536 -32768 \r\nMin: -32768\r\nMax: 182\r\n"
+        "-32412 4096 0 \r\n4096 0 -32412 \r\n0 -32412 4096 \r\n-32412 4096 0 \r\n"},
     {"arraybasics", "3\n181 255 300\n",
-     "n = 181 255 300 \r\nMin: 181\r\nMax: 300\r\n"
-     "32761 -511 24464 \r\n-511 24464 32761 \r\n24464 32761 -511 \r\n32761 -511 24464 \r\n"},
+        "n = 181 255 300 \r\nMin: 181\r\nMax: 300\r\n"
+        "32761 -511 24464 \r\n-511 24464 32761 \r\n24464 32761 -511 \r\n32761 -511 24464 \r\n"},
     {"arraybasics", "3\n5", "n = 5 0 0 \r\nMin: 0\r\nMax: 5\r\n25 0 0 \r\n0 0 25 \r\n0 25 0 \r\n25 0 0 \r\n"},
 };
 
@@ -166,9 +165,14 @@ TEST(Arrays, CountAboveTheCapacityEndsWith201BeforeAnyElement)
         int callers;
     };
     const Over cases[] = {
-        {"modalni", "51", 2},       {"runnerup", "51", 2},         {"repeatcheck", "51", 2},
-        {"evencount", "32767", 2},  {"runnerup", "65587", 2},      {"arraybasics", "101", 1},
-        {"arraybasics", "32767", 1}, {"arraybasics", "65637", 1},
+        {"modalni", "51", 2},
+        {"runnerup", "51", 2},
+        {"repeatcheck", "51", 2},
+        {"evencount", "32767", 2},
+        {"runnerup", "65587", 2},
+        {"arraybasics", "101", 1},
+        {"arraybasics", "32767", 1},
+        {"arraybasics", "65637", 1},
     };
     for (const Over& c : cases) {
         Outcome run = run_program(c.program, std::string(c.count) + "\n1 2 x\n");
@@ -198,11 +202,16 @@ TEST(Arrays, MalformedCountOrElementEndsWith106AfterThePrompt)
         int callers;
     };
     const Malformed cases[] = {
-        {"modalni", "12a\n", 2},       {"modalni", "3\n1 2.5 3\n", 2},
-        {"runnerup", "x\n", 2},        {"runnerup", "2\n7\n9x\n", 2},
-        {"repeatcheck", "1.5\n", 2},   {"repeatcheck", "2\n- 1\n", 2},
-        {"evencount", "n\n", 2},       {"evencount", "3\n1 2 $\n", 2},
-        {"arraybasics", "12a\n", 1},   {"arraybasics", "2\n1 2x\n", 2},
+        {"modalni", "12a\n", 2},
+        {"modalni", "3\n1 2.5 3\n", 2},
+        {"runnerup", "x\n", 2},
+        {"runnerup", "2\n7\n9x\n", 2},
+        {"repeatcheck", "1.5\n", 2},
+        {"repeatcheck", "2\n- 1\n", 2},
+        {"evencount", "n\n", 2},
+        {"evencount", "3\n1 2 $\n", 2},
+        {"arraybasics", "12a\n", 1},
+        {"arraybasics", "2\n1 2x\n", 2},
     };
     for (const Malformed& c : cases) {
         Outcome run = run_program(c.program, c.input);

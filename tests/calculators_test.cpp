@@ -106,7 +106,8 @@ TEST(Calculators, OutputsOfTheTables)
 
 TEST(Calculators, MalformedNumberEndsWith106BeforeAnyOutput)
 {
-    for (const char* program : {"addtwo", "least2", "least3", "mirror3", "digitsum3", "sumsteps", "digitkinds", "parnjak"}) {
+    for (const char* program :
+        {"addtwo", "least2", "least3", "mirror3", "digitsum3", "sumsteps", "digitkinds", "parnjak"}) {
         Outcome run = run_program(program, "12a 3\n");
         EXPECT_EQ(run.out, "") << program;
         EXPECT_EQ(masked(run.err), report(106, 1)) << program << "\n" << run.err;

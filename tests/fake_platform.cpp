@@ -32,9 +32,7 @@ void reset(std::vector<Delivery> script)
 
 }  // namespace fake
 
-void system_start()
-{
-}
+void system_start() { }
 
 int32_t system_read(int, uint8_t* buffer, int32_t size, uint16_t& failure)
 {

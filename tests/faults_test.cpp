@@ -9,10 +9,10 @@ namespace {
 
 struct FaultCase {
     const char* what;
-    const char* input;  // the probe's case number
-    int number;         // the failure number, or 0 for a run that goes on
-    int back_trace;     // back-trace lines of the report
-    const char* output; // standard output of a run that goes on
+    const char* input;   // the probe's case number
+    int number;          // the failure number, or 0 for a run that goes on
+    int back_trace;      // back-trace lines of the report
+    const char* output;  // standard output of a run that goes on
     bool sanitized_away = false;
 };
 

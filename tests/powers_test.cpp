@@ -22,12 +22,14 @@ namespace {
 // ample: the largest number formed is below 2^1600.
 class BigUnsigned {
 public:
-    explicit BigUnsigned(uint64_t value) {
+    explicit BigUnsigned(uint64_t value)
+    {
         limbs_[0] = static_cast<uint32_t>(value);
         limbs_[1] = static_cast<uint32_t>(value >> 32);
     }
 
-    BigUnsigned& multiply(uint32_t factor) {
+    BigUnsigned& multiply(uint32_t factor)
+    {
         uint64_t carry = 0;
         for (uint32_t& limb : limbs_) {
             const uint64_t product = static_cast<uint64_t>(limb) * factor + carry;
@@ -38,12 +40,15 @@ public:
         return *this;
     }
 
-    BigUnsigned& multiply_by_power_of_ten(int count) {
-        for (int n = 0; n < count; ++n) multiply(10);
+    BigUnsigned& multiply_by_power_of_ten(int count)
+    {
+        for (int n = 0; n < count; ++n)
+            multiply(10);
         return *this;
     }
 
-    BigUnsigned& shift_left(int places) {
+    BigUnsigned& shift_left(int places)
+    {
         const int whole = places / 32;
         const int part = places % 32;
         for (int i = LIMBS - 1 - whole; i < LIMBS; ++i) {
@@ -54,7 +59,8 @@ public:
             uint32_t limb = 0;
             if (from >= 0) {
                 limb = limbs_[from] << part;
-                if (part != 0 && from >= 1) limb |= limbs_[from - 1] >> (32 - part);
+                if (part != 0 && from >= 1)
+                    limb |= limbs_[from - 1] >> (32 - part);
             }
             limbs_[i] = limb;
         }
@@ -62,15 +68,18 @@ public:
     }
 
     // -1, 0 or 1 as this is below, equal to or above other.
-    int compare(const BigUnsigned& other) const {
+    int compare(const BigUnsigned& other) const
+    {
         for (int i = LIMBS - 1; i >= 0; --i) {
-            if (limbs_[i] != other.limbs_[i]) return limbs_[i] < other.limbs_[i] ? -1 : 1;
+            if (limbs_[i] != other.limbs_[i])
+                return limbs_[i] < other.limbs_[i] ? -1 : 1;
         }
         return 0;
     }
 
     // this - other, where other is not above this.
-    BigUnsigned minus(const BigUnsigned& other) const {
+    BigUnsigned minus(const BigUnsigned& other) const
+    {
         BigUnsigned difference(0);
         uint64_t borrow = 0;
         for (int i = 0; i < LIMBS; ++i) {
@@ -88,7 +97,8 @@ private:
 };
 
 // Whether |10^k * 2^-x - significand| < 1/2, in exact integers.
-bool is_nearest_without_tie(uint64_t significand, int x, int k) {
+bool is_nearest_without_tie(uint64_t significand, int x, int k)
+{
     const int m = k < 0 ? -k : 0;
     const int a = x > 0 ? x : 0;
     BigUnsigned power(1);
@@ -97,30 +107,32 @@ bool is_nearest_without_tie(uint64_t significand, int x, int k) {
     candidate.multiply_by_power_of_ten(m).shift_left(1 + a);
     BigUnsigned bound(1);
     bound.multiply_by_power_of_ten(m).shift_left(a);
-    const BigUnsigned distance =
-        power.compare(candidate) >= 0 ? power.minus(candidate) : candidate.minus(power);
+    const BigUnsigned distance = power.compare(candidate) >= 0 ? power.minus(candidate) : candidate.minus(power);
     return distance.compare(bound) < 0;
 }
 
-void expect_proven(const PowerOfTen& entry, int k) {
+void expect_proven(const PowerOfTen& entry, int k)
+{
     EXPECT_EQ(entry.decimal_exponent, k);
     EXPECT_NE(entry.significand >> 63, 0u) << "10^" << k << " is not normalised";
     EXPECT_TRUE(is_nearest_without_tie(entry.significand, entry.binary_exponent, k))
-        << "10^" << k << ": 0x" << std::hex << entry.significand << " * 2^" << std::dec
-        << entry.binary_exponent << " is not the nearest";
+        << "10^" << k << ": 0x" << std::hex << entry.significand << " * 2^" << std::dec << entry.binary_exponent
+        << " is not the nearest";
     // The bound is sharp: neither neighbour passes it.
     EXPECT_FALSE(is_nearest_without_tie(entry.significand + 1, entry.binary_exponent, k));
     EXPECT_FALSE(is_nearest_without_tie(entry.significand - 1, entry.binary_exponent, k));
 }
 
-TEST(PowersOfTen, CoarseEntriesAreNearestSignificands) {
+TEST(PowersOfTen, CoarseEntriesAreNearestSignificands)
+{
     for (int i = 0; i < 50; ++i) {
         SCOPED_TRACE(i);
         expect_proven(COARSE_POWERS[i], 18 * i - 450);
     }
 }
 
-TEST(PowersOfTen, FineEntriesAreNearestSignificands) {
+TEST(PowersOfTen, FineEntriesAreNearestSignificands)
+{
     for (int d = 0; d < 18; ++d) {
         SCOPED_TRACE(d);
         expect_proven(FINE_POWERS[d], -d);

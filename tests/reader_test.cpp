@@ -71,7 +71,8 @@ const TokenCase TOKENS[] = {
 
 bool convert(const std::string& token, int64_t& value)
 {
-    return integer_from_token(reinterpret_cast<const uint8_t*>(token.data()), static_cast<int32_t>(token.size()), value);
+    return integer_from_token(
+        reinterpret_cast<const uint8_t*>(token.data()), static_cast<int32_t>(token.size()), value);
 }
 
 }  // namespace
@@ -173,10 +174,10 @@ TEST_F(Reader, RealReadAtTheEndOfInput)
         uint16_t second_failure;
     };
     const Case cases[] = {
-        {{{"1.5"}}, false, 106},     // no blank before the end: failure
-        {{{"1.5\n"}}, false, 0},     // a blank, then the end: 0.0
-        {{{"1.5\n"}}, true, 106},    // the line skip took the blank
-        {{{"1.5 \x1a"}}, false, 106}, // blanks then byte 26: failure
+        {{{"1.5"}}, false, 106},       // no blank before the end: failure
+        {{{"1.5\n"}}, false, 0},       // a blank, then the end: 0.0
+        {{{"1.5\n"}}, true, 106},      // the line skip took the blank
+        {{{"1.5 \x1a"}}, false, 106},  // blanks then byte 26: failure
     };
     for (const Case& c : cases) {
         script(c.input);

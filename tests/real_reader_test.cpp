@@ -29,9 +29,9 @@ constexpr uint64_t SMALLEST_NORMAL = 0x0010000000000000ULL;
 constexpr uint64_t LARGEST_FINITE = 0x7FEFFFFFFFFFFFFFULL;
 constexpr uint64_t TWO_TO_53 = 0x4340000000000000ULL;  // 9007199254740992
 
-RealConversion convert(std::string_view text) {
-    return text_to_real(reinterpret_cast<const uint8_t*>(text.data()),
-                        static_cast<int32_t>(text.size()));
+RealConversion convert(std::string_view text)
+{
+    return text_to_real(reinterpret_cast<const uint8_t*>(text.data()), static_cast<int32_t>(text.size()));
 }
 
 struct Case {
@@ -39,19 +39,24 @@ struct Case {
     uint64_t bits;
 };
 
-void expect_values(std::initializer_list<Case> cases) {
+void expect_values(std::initializer_list<Case> cases)
+{
     for (const Case& c : cases) {
         const RealConversion result = convert(c.text);
         EXPECT_EQ(result.position, 0) << "text: " << c.text;
         EXPECT_EQ(std::bit_cast<uint64_t>(result.value), c.bits)
-            << std::hex << "text: " << c.text << "  got 0x"
-            << std::bit_cast<uint64_t>(result.value) << " want 0x" << c.bits;
+            << std::hex << "text: " << c.text << "  got 0x" << std::bit_cast<uint64_t>(result.value) << " want 0x"
+            << c.bits;
     }
 }
 
-std::string repeat(char byte, int count) { return std::string(static_cast<size_t>(count), byte); }
+std::string repeat(char byte, int count)
+{
+    return std::string(static_cast<size_t>(count), byte);
+}
 
-TEST(RealReader, WellFormedShapes) {
+TEST(RealReader, WellFormedShapes)
+{
     expect_values({
         {"1", ONE},
         {"1.5", 0x3FF8000000000000ULL},
@@ -82,18 +87,41 @@ TEST(RealReader, WellFormedShapes) {
     });
 }
 
-TEST(RealReader, MalformedTextsGivePositiveZeroAndPosition) {
+TEST(RealReader, MalformedTextsGivePositiveZeroAndPosition)
+{
     struct Malformed {
         std::string text;
         int32_t position;
     };
     const Malformed cases[] = {
-        {"", 1},      {"+", 2},          {"-", 2},      {"e", 2},     {"E", 2},
-        {"1E", 3},    {"1.5e", 5},       {"1,5", 2},    {"12a", 3},   {"5-", 2},
-        {"1.2.3", 4}, {"1..2", 3},       {"..", 2},     {"1e5.5", 4}, {"1e5e5", 4},
-        {"1e+-5", 4}, {"1e+x", 4},       {"-.e", 4},    {"0x10", 2},  {"Infinity", 1},
-        {"nan1", 1},  {"in", 1},         {"+in", 2},    {"-infx", 2}, {"-abc", 2},
-        {"1\xC0", 2}, {"\xE9", 1},       {"-\x80nf", 2},
+        {"", 1},
+        {"+", 2},
+        {"-", 2},
+        {"e", 2},
+        {"E", 2},
+        {"1E", 3},
+        {"1.5e", 5},
+        {"1,5", 2},
+        {"12a", 3},
+        {"5-", 2},
+        {"1.2.3", 4},
+        {"1..2", 3},
+        {"..", 2},
+        {"1e5.5", 4},
+        {"1e5e5", 4},
+        {"1e+-5", 4},
+        {"1e+x", 4},
+        {"-.e", 4},
+        {"0x10", 2},
+        {"Infinity", 1},
+        {"nan1", 1},
+        {"in", 1},
+        {"+in", 2},
+        {"-infx", 2},
+        {"-abc", 2},
+        {"1\xC0", 2},
+        {"\xE9", 1},
+        {"-\x80nf", 2},
     };
     for (const Malformed& c : cases) {
         const RealConversion result = convert(c.text);
@@ -102,7 +130,8 @@ TEST(RealReader, MalformedTextsGivePositiveZeroAndPosition) {
     }
 }
 
-TEST(RealReader, SpecialWordsInAnyCase) {
+TEST(RealReader, SpecialWordsInAnyCase)
+{
     expect_values({
         {"inf", POSITIVE_INFINITY},
         {"INF", POSITIVE_INFINITY},
@@ -117,17 +146,19 @@ TEST(RealReader, SpecialWordsInAnyCase) {
     });
 }
 
-TEST(RealReader, RoundsHalfToEvenAt53Bits) {
+TEST(RealReader, RoundsHalfToEvenAt53Bits)
+{
     expect_values({
-        {"9007199254740993", TWO_TO_53},                // 2^53 + 1: tie, down to even
-        {"9007199254740995", 0x4340000000000002ULL},    // 2^53 + 3: tie, up to even
-        {"18014398509481983", 0x4350000000000000ULL},   // 2^54 - 1: tie, carries into 2^54
+        {"9007199254740993", TWO_TO_53},               // 2^53 + 1: tie, down to even
+        {"9007199254740995", 0x4340000000000002ULL},   // 2^53 + 3: tie, up to even
+        {"18014398509481983", 0x4350000000000000ULL},  // 2^54 - 1: tie, carries into 2^54
     });
 }
 
 // S keeps 19 digits; R (the 20th) and Z (any later non-zero digit) round it
 // half to even in decimal before anything binary happens.
-TEST(RealReader, NineteenDigitSignificandDecidesByRAndZ) {
+TEST(RealReader, NineteenDigitSignificandDecidesByRAndZ)
+{
     // The texts lie above a binary midpoint, but S does not reach it.
     expect_values({
         // S = 9007199254740993000, R = 0: exactly the tie 2^53 + 1.
@@ -143,15 +174,13 @@ TEST(RealReader, NineteenDigitSignificandDecidesByRAndZ) {
     constexpr uint64_t D256 = 0x43ABC16D674EC802ULL;  // 1000000000000000256
     constexpr uint64_t D384 = 0x43ABC16D674EC803ULL;  // 1000000000000000384
     expect_values({
-        {"1000000000000000191.4999", D128},   // R = 4
-        {"1000000000000000191.5", D256},      // R = 5, S odd: up to the tie 192
-        {"1000000000000000191.6", D256},      // R = 6
-        {"1000000000000000320.5", D256},      // R = 5, S even, Z false: stays on the tie 320
-        {"1000000000000000320.50", D256},
-        {"10000000000000003205e-1", D256},    // R in the integer digits, A = 1
-        {"1000000000000000320.50001", D384},  // Z: up to 321, past the tie
-        {"100000000000000032050001e-5", D384},
-        {"1000000000000000320.5" + repeat('0', 230) + "1", D384},
+        {"1000000000000000191.4999", D128},  // R = 4
+        {"1000000000000000191.5", D256},     // R = 5, S odd: up to the tie 192
+        {"1000000000000000191.6", D256},     // R = 6
+        {"1000000000000000320.5", D256},     // R = 5, S even, Z false: stays on the tie 320
+        {"1000000000000000320.50", D256}, {"10000000000000003205e-1", D256},  // R in the integer digits, A = 1
+        {"1000000000000000320.50001", D384},                                  // Z: up to 321, past the tie
+        {"100000000000000032050001e-5", D384}, {"1000000000000000320.5" + repeat('0', 230) + "1", D384},
         // S = 9999999999999999999 rounds up to 10^19, which still fits.
         {"99999999999999999995", 0x4415AF1D78B58C40ULL},  // 1e20
     });
@@ -159,7 +188,8 @@ TEST(RealReader, NineteenDigitSignificandDecidesByRAndZ) {
 
 // The 64-bit working value of 10^K times S, rounded twice, lands one unit
 // away from the nearest double here.
-TEST(RealReader, WorkingValueIsNotAlwaysNearest) {
+TEST(RealReader, WorkingValueIsNotAlwaysNearest)
+{
     expect_values({
         {"79087.484418", 0x40F34EF7C02D16BAULL},  // nearest is ...16B9
         {"82371.414847", 0x40F41C36A3369B9EULL},  // nearest is ...9B9D
@@ -170,38 +200,26 @@ TEST(RealReader, WorkingValueIsNotAlwaysNearest) {
 // One value per region of the power tables: coarse entries alone, fine
 // entries alone and their products, from the subnormals to the largest
 // finite doubles.
-TEST(RealReader, PowersAcrossTheRange) {
+TEST(RealReader, PowersAcrossTheRange)
+{
     expect_values({
-        {"1e-323", 0x0000000000000002ULL},
-        {"1e-320", 0x00000000000007E8ULL},
-        {"1e-308", 0x000730D67819E8D2ULL},
-        {"1e-300", 0x01A56E1FC2F8F359ULL},
-        {"1e-200", 0x16687E92154EF7ACULL},
-        {"1e-100", 0x2B2BFF2EE48E0530ULL},
-        {"1e-37", 0x3841039D428A8B8FULL},
-        {"1e-19", 0x3BFD83C94FB6D2ACULL},
-        {"1e-18", 0x3C32725DD1D243ACULL},
-        {"1e-17", 0x3C670EF54646D497ULL},
-        {"1e17", 0x4376345785D8A000ULL},
-        {"1e18", 0x43ABC16D674EC800ULL},
-        {"1e19", 0x43E158E460913D00ULL},
-        {"1e22", 0x4480F0CF064DD592ULL},
-        {"1e36", 0x476812F9CF7920E3ULL},
-        {"1e100", 0x54B249AD2594C37DULL},
-        {"1e200", 0x6974E718D7D7625AULL},
-        {"1e300", 0x7E37E43C8800759CULL},
-        {"1e308", 0x7FE1CCF385EBC8A0ULL},
-        {"6.02214076e23", 0x44DFE185CA57C517ULL},
-        {"1.602176634e-19", 0x3C07A4DA290C1653ULL},
-        {"3.141592653589793", 0x400921FB54442D18ULL},
+        {"1e-323", 0x0000000000000002ULL}, {"1e-320", 0x00000000000007E8ULL}, {"1e-308", 0x000730D67819E8D2ULL},
+        {"1e-300", 0x01A56E1FC2F8F359ULL}, {"1e-200", 0x16687E92154EF7ACULL}, {"1e-100", 0x2B2BFF2EE48E0530ULL},
+        {"1e-37", 0x3841039D428A8B8FULL}, {"1e-19", 0x3BFD83C94FB6D2ACULL}, {"1e-18", 0x3C32725DD1D243ACULL},
+        {"1e-17", 0x3C670EF54646D497ULL}, {"1e17", 0x4376345785D8A000ULL}, {"1e18", 0x43ABC16D674EC800ULL},
+        {"1e19", 0x43E158E460913D00ULL}, {"1e22", 0x4480F0CF064DD592ULL}, {"1e36", 0x476812F9CF7920E3ULL},
+        {"1e100", 0x54B249AD2594C37DULL}, {"1e200", 0x6974E718D7D7625AULL}, {"1e300", 0x7E37E43C8800759CULL},
+        {"1e308", 0x7FE1CCF385EBC8A0ULL}, {"6.02214076e23", 0x44DFE185CA57C517ULL},
+        {"1.602176634e-19", 0x3C07A4DA290C1653ULL}, {"3.141592653589793", 0x400921FB54442D18ULL},
         {"123456789012345678", 0x437B69B4BA630F35ULL},
         // K = A + E: digit and written exponents offset each other.
-        {"0.0000000001e318", 0x7FE1CCF385EBC8A0ULL},         // 1e308
+        {"0.0000000001e318", 0x7FE1CCF385EBC8A0ULL},             // 1e308
         {"1000000000000000000000e-331", 0x000012688B70E62BULL},  // 1e-310
     });
 }
 
-TEST(RealReader, LimitsOfTheDoubleRange) {
+TEST(RealReader, LimitsOfTheDoubleRange)
+{
     expect_values({
         {"1.7976931348623158e308", LARGEST_FINITE},
         {"8.98846567431158e307", 0x7FE0000000000000ULL},  // 2^1023
@@ -222,7 +240,8 @@ TEST(RealReader, LimitsOfTheDoubleRange) {
 // Subnormals are rounded twice: first the 64-bit value to 53 bits, then
 // those 53 bits to the places the subnormal keeps. In each case below the
 // first rounding lands exactly on a tie of the second.
-TEST(RealReader, SubnormalsRoundTwice) {
+TEST(RealReader, SubnormalsRoundTwice)
+{
     expect_values({
         // Just above 2^-1075 (half the smallest subnormal): the first
         // rounding gives exactly 2^-1075, whose tie goes to the even 0.
@@ -240,7 +259,8 @@ TEST(RealReader, SubnormalsRoundTwice) {
     });
 }
 
-TEST(RealReader, ExponentLimits) {
+TEST(RealReader, ExponentLimits)
+{
     expect_values({
         {"1e100000", POSITIVE_INFINITY},
         {"0.0001e100000", POSITIVE_INFINITY},
@@ -266,7 +286,8 @@ TEST(RealReader, ExponentLimits) {
     });
 }
 
-TEST(RealReader, TypedSignReachesEveryResult) {
+TEST(RealReader, TypedSignReachesEveryResult)
+{
     expect_values({
         {"-0e100000", NEGATIVE_ZERO},
         {"-5e-100000", NEGATIVE_ZERO},
@@ -286,18 +307,17 @@ TEST(RealReader, TypedSignReachesEveryResult) {
     });
 }
 
-TEST(RealReader, LongestTexts) {
+TEST(RealReader, LongestTexts)
+{
     const std::string ones_then_zeros = "1" + repeat('0', 254);
     const std::string nines = repeat('9', 255);
     const std::string point_then_one = "0." + repeat('0', 248) + "1e249";
     ASSERT_EQ(ones_then_zeros.size(), 255u);
     ASSERT_EQ(point_then_one.size(), 255u);
     expect_values({
-        {ones_then_zeros, 0x74AB4781EAD1989EULL},  // 1e254
-        {"1e254", 0x74AB4781EAD1989EULL},
-        {nines, 0x74E10CB132C2FF63ULL},             // 1e255
-        {repeat('1', 255), 0x74AE4F73E8771B5BULL},
-        {point_then_one, ONE},
+        {ones_then_zeros, 0x74AB4781EAD1989EULL},                          // 1e254
+        {"1e254", 0x74AB4781EAD1989EULL}, {nines, 0x74E10CB132C2FF63ULL},  // 1e255
+        {repeat('1', 255), 0x74AE4F73E8771B5BULL}, {point_then_one, ONE},
         {"0." + repeat('0', 240) + "1e245", 0x40C3880000000000ULL},  // 10000
     });
     EXPECT_EQ(convert(repeat('1', 254) + "x").position, 255);
