@@ -22,6 +22,11 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
         return {};
     std::string path = program_path(program);
     signal(SIGPIPE, SIG_IGN);
+    if (wiring == Wiring::stdout_closed_pipe) {
+        // Closed before the child starts, so its very first write fails.
+        close(out[0]);
+        out[0] = -1;
+    }
 
     pid_t child = fork();
     if (child == 0) {
@@ -54,10 +59,6 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
     close(in[0]);
     close(out[1]);
     close(err[1]);
-    if (wiring == Wiring::stdout_closed_pipe) {
-        close(out[0]);
-        out[0] = -1;
-    }
 
     Outcome run;
     size_t written = 0;
