@@ -2,19 +2,7 @@
  * program that makes the same system calls, one write per value (its digits
  * and a blank) and one per line end, after the same set-up at entry. */
 
-#include <signal.h>
-#include <string.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
-static unsigned char stack_area[64 * 1024 + 16 * 1024 * 1024] __attribute__((aligned(4096)));
-static unsigned char signal_stack[64 * 1024];
-
-static void on_fault(int signal, siginfo_t* info, void* context)
-{
-    (void)signal, (void)info, (void)context;
-    _exit(255);
-}
+#include "reference_setup.h"
 
 static void value_statement(int value)
 {
@@ -32,21 +20,7 @@ static void value_statement(int value)
 
 int main(void)
 {
-    struct sigaction ignore, fault;
-    memset(&ignore, 0, sizeof ignore);
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, 0);
-    mprotect(stack_area, 64 * 1024, PROT_NONE);
-    stack_t own = {.ss_sp = signal_stack, .ss_size = sizeof signal_stack};
-    sigaltstack(&own, 0);
-    memset(&fault, 0, sizeof fault);
-    fault.sa_sigaction = on_fault;
-    fault.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    sigfillset(&fault.sa_mask);
-    sigaction(SIGFPE, &fault, 0);
-    sigaction(SIGSEGV, &fault, 0);
-    sigaction(SIGILL, &fault, 0);
-    sigaction(SIGBUS, &fault, 0);
+    set_up();
 
     char in[256];
     read(0, in, sizeof in);
