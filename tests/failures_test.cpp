@@ -52,3 +52,17 @@ TEST(ConsoleFailures, ClosedStandardErrorLosesTheReportButNotTheStatus)
     EXPECT_EQ(normal.out, "5\r\n");
     EXPECT_EQ(normal.status, 0);
 }
+
+TEST(StandardStreams, NonBlockingStreamsLoseNoByte)
+{
+    // Nothing to read at first, then a pipe that fills up long before the
+    // reader comes: every byte still arrives, in order.
+    Outcome run = run_program("rangeloops", "32767 0\n", Wiring::non_blocking_slow);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    std::string expected = "\r\n\r\n32767 ";
+    for (int i = -32768; i <= 0; ++i)
+        expected += std::to_string(i) + " ";
+    EXPECT_EQ(run.out.size(), 218282u);
+    EXPECT_TRUE(run.out == expected);
+}

@@ -49,6 +49,10 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
         case Wiring::stderr_closed:
             close(2);
             break;
+        case Wiring::non_blocking_slow:
+            fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+            fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK);
+            break;
         default:
             break;
         }
@@ -59,6 +63,9 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
     close(in[0]);
     close(out[1]);
     close(err[1]);
+
+    if (wiring == Wiring::non_blocking_slow)
+        usleep(200 * 1000);  // the child finds nothing to read and, soon, no room to write
 
     Outcome run;
     size_t written = 0;

@@ -13,6 +13,7 @@ enum class Wiring {
     stdin_closed,        // no stdin at all
     stdin_directory,     // stdin is a directory
     stderr_closed,       // no stderr at all
+    non_blocking_slow,   // stdin and stdout are non-blocking pipes served late
 };
 
 struct Outcome {
