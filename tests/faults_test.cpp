@@ -26,22 +26,22 @@ constexpr bool SANITIZED = true;
 constexpr bool SANITIZED = false;
 #endif
 
-// The probe writes its result with 2 decimals, then the result's exponent
-// field.
+// The probe writes its result with 2 decimals, then the result's sign and
+// exponent fields, then 1 when its fraction field is not zero.
 const FaultCase CASES[] = {
     {"0 / 0", "1", 207, 0, ""},
     {"1 / 0", "2", 208, 0, ""},
-    {"an infinity divided by 0", "3", 0, 0, "+Inf 2047\r\n"},
+    {"an infinity divided by 0", "3", 0, 0, "+Inf 2047 0\r\n"},
     {"1.0E308 times 10", "4", 205, 0, ""},
-    {"1.0E-300 / 1.0E10 is subnormal", "5", 0, 0, "0.00 0\r\n"},
+    {"1.0E-300 / 1.0E10 is subnormal", "5", 0, 0, "0.00 0 1\r\n"},
     {"square root of -1", "6", 207, 0, ""},
-    {"square root of -0", "7", 0, 0, "-0.00 2048\r\n"},
+    {"square root of -0", "7", 0, 0, "-0.00 2048 0\r\n"},
     {"a NaN compared for equality", "8", 207, 0, ""},
     {"integer division by 0", "9", 200, 0, "", true},
     {"null dereference", "10", 216, 0, "", true},
     {"unbounded recursion", "11", 202, 16, "", true},
     {"fault two procedures deep", "14", 207, 3, ""},
-    {"quiet NaN arithmetic and ordered comparisons", "16", 0, 0, "Nan 2047\r\n"},
+    {"quiet NaN arithmetic and ordered comparisons", "16", 0, 0, "Nan 2047 1\r\n"},
 };
 
 }  // namespace

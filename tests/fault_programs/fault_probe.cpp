@@ -144,7 +144,12 @@ void main_program()
     CHECK_IO();
     WRITE_CHAR(OUTPUT, 0, ' ');
     CHECK_IO();
-    WRITE_INTEGER(OUTPUT, 0, static_cast<int64_t>(std::bit_cast<uint64_t>(static_cast<double>(result)) >> 52));
+    uint64_t bits = std::bit_cast<uint64_t>(static_cast<double>(result));
+    WRITE_INTEGER(OUTPUT, 0, static_cast<int64_t>(bits >> 52));
+    CHECK_IO();
+    WRITE_CHAR(OUTPUT, 0, ' ');
+    CHECK_IO();
+    WRITE_INTEGER(OUTPUT, 0, (bits & ((uint64_t{1} << 52) - 1)) != 0 ? 1 : 0);
     CHECK_IO();
     END_LINE(OUTPUT);
     CHECK_IO();
