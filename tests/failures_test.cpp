@@ -48,6 +48,11 @@ TEST(ConsoleFailures, ClosedStandardErrorLosesTheReportButNotTheStatus)
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.status, 106);
 
+    // The label still buffered is not written out either.
+    Outcome buffered = run_program("modalni", "2\n5 20000\n", Wiring::stderr_closed);
+    EXPECT_EQ(buffered.out, "n = ");
+    EXPECT_EQ(buffered.status, 201);
+
     Outcome normal = run_program("addtwo", "2 3\n", Wiring::stderr_closed);
     EXPECT_EQ(normal.out, "5\r\n");
     EXPECT_EQ(normal.status, 0);
