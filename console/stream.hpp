@@ -14,5 +14,5 @@ void stream_add(TextStream& stream, const uint8_t* bytes, int32_t n);
 // Adds count blanks (byte 32) the same way.
 void stream_add_blanks(TextStream& stream, int64_t count);
 
-// Steps 2 and 3 of WRITE_TEXT: blanks up to the width, then the text.
+// Writes a text right-aligned in a width: blanks up to the width, then the text.
 void stream_put_text(TextStream& stream, int32_t width, const uint8_t* text, int32_t length);
