@@ -113,7 +113,8 @@ struct Child {
             int state = 0;
             if (waitpid(pid, &state, flags | WNOHANG) == pid) {
                 ended = WIFEXITED(state) || WIFSIGNALED(state);
-                status = WIFEXITED(state) ? WEXITSTATUS(state) : -1;
+                if (WIFEXITED(state))
+                    status = WEXITSTATUS(state);
                 return state;
             }
             std::this_thread::sleep_for(milliseconds(1));
