@@ -3,8 +3,10 @@
 
 #include "console_text.hpp"
 
-// Hands the buffer to the system: one write of the fill count bytes, none
-// when the buffer is empty. A failed or short write records 101.
+// Hands the buffer to the system, none of it when the buffer is empty: the
+// fill count bytes in one write, and when the system takes only some of
+// them, further writes of the rest until all are taken. A failed write, or
+// one that takes nothing, records 101 and drops what is left.
 void stream_hand_over(TextStream& stream);
 
 // Adds n bytes, handing over each time the buffer fills up before all of

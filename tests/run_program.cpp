@@ -116,6 +116,23 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
     return run;
 }
 
+pid_t start_program(const std::string& program, int in, int out, int err, void (*prepare)())
+{
+    std::string path = program_path(program);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        if (prepare != nullptr)
+            prepare();
+        signal(SIGPIPE, SIG_DFL);
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return child;
+}
+
 static bool upper_hex(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 
 // How the child's standard streams are wired.
 enum class Wiring {
@@ -25,6 +26,11 @@ struct Outcome {
 // Runs build/<preset>/bin/<program> (or a test program) with input as its
 // standard input.
 Outcome run_program(const std::string& program, const std::string& input, Wiring wiring = Wiring::pipes);
+
+// Starts the program with in, out and err as its standard streams, after
+// prepare (when given) has run in the child; returns the child's process id.
+// The caller closes its own descriptors and waits for the child.
+pid_t start_program(const std::string& program, int in, int out, int err, void (*prepare)() = nullptr);
 
 // The failure report text with every "$" address replaced by "$@", once
 // each address is checked to be 16 upper-case hexadecimal digits; an
