@@ -79,6 +79,13 @@ TEST(ConsoleFailures, StandardInputErrorsKeepTheirNumber)
     Outcome directory = run_program("addtwo", "", Wiring::stdin_directory);
     EXPECT_EQ(masked(directory.err), report(21, 1));
     EXPECT_EQ(directory.status, 21);
+
+    // A terminal read from a background process group, with SIGTTIN
+    // ignored, fails with EIO: a read fault.
+    Outcome background = run_program("addtwo", "", Wiring::stdin_background);
+    EXPECT_EQ(background.out, "");
+    EXPECT_EQ(masked(background.err), report(161, 1)) << background.err;
+    EXPECT_EQ(background.status, 161);
 }
 
 TEST(ConsoleFailures, ClosedStandardErrorLosesTheReportButNotTheStatus)

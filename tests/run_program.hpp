@@ -14,6 +14,7 @@ enum class Wiring {
     stdin_directory,     // stdin is a directory
     stderr_closed,       // no stderr at all
     non_blocking_slow,   // stdin and stdout are non-blocking pipes served late
+    stdin_background,    // stdin is a terminal, read from a background process group
 };
 
 struct Outcome {
