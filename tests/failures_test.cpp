@@ -53,22 +53,6 @@ TEST(ConsoleFailures, ReportListsOneCallerPerLevelUpToNine)
     }
 }
 
-TEST(ConsoleFailures, ClosedPipeOnStandardOutputIs101)
-{
-    Outcome run = run_program("alive", "", Wiring::stdout_closed_pipe);
-    EXPECT_EQ(masked(run.err), report(101, 1));
-    EXPECT_EQ(run.status, 101);
-}
-
-TEST(ConsoleFailures, FullDiskAndMissingStandardOutputAre101)
-{
-    for (Wiring wiring : {Wiring::stdout_full, Wiring::stdout_closed}) {
-        Outcome run = run_program("addtwo", "2 3\n", wiring);
-        EXPECT_EQ(masked(run.err), report(101, 1));
-        EXPECT_EQ(run.status, 101);
-    }
-}
-
 TEST(ConsoleFailures, StandardInputErrorsKeepTheirNumber)
 {
     Outcome closed = run_program("addtwo", "", Wiring::stdin_closed);

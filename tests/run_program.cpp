@@ -1,5 +1,7 @@
 #include "run_program.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -197,4 +199,35 @@ std::string first_address(const std::string& text)
 {
     size_t at = text.find('$');
     return at == std::string::npos ? std::string() : text.substr(at + 1, 16);
+}
+
+static std::string described(const std::string& program, const std::string& input)
+{
+    return program + " <" + input + ">";
+}
+
+Outcome expect_output(const std::string& program, const std::string& input, const std::string& output)
+{
+    SCOPED_TRACE(described(program, input));
+    Outcome run = run_program(program, input);
+    if (output.size() < 300) {
+        EXPECT_EQ(run.out, output);
+    } else {
+        size_t tail = run.out.size() < 40 ? 0 : run.out.size() - 40;
+        EXPECT_EQ(run.out.size(), output.size());
+        EXPECT_TRUE(run.out == output) << run.out.size() << " bytes, ending with <" << run.out.substr(tail) << ">";
+    }
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    return run;
+}
+
+void expect_failure(const std::string& program, const std::string& input, Wiring wiring, int number, int callers,
+    const std::string& output)
+{
+    SCOPED_TRACE(described(program, input));
+    Outcome run = run_program(program, input, wiring);
+    EXPECT_EQ(run.out, output);
+    EXPECT_EQ(masked(run.err), report(number, callers)) << run.err;
+    EXPECT_EQ(run.status, number);
 }
