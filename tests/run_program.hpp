@@ -15,6 +15,7 @@ enum class Wiring {
     stdin_directory,     // stdin is a directory
     stderr_closed,       // no stderr at all
     non_blocking_slow,   // stdin and stdout are non-blocking pipes served late
+    stdin_background,    // stdin is a terminal, read from a background process group
 };
 
 struct Outcome {
@@ -43,3 +44,15 @@ std::string report(int number, int callers);
 // Splits a report's addresses out, in order (for checking that the first two
 // lines name the same location).
 std::string first_address(const std::string& text);
+
+// Runs the program and expects a normal run: exactly this standard output,
+// nothing on standard error, exit status 0. A failed check names the
+// program and its input; a long output is shown by its size and its end.
+// Returns the run for further checks.
+Outcome expect_output(const std::string& program, const std::string& input, const std::string& output);
+
+// Runs the program and expects a console failure: this standard output,
+// the report of the number with this many caller lines on standard error,
+// and the number as exit status.
+void expect_failure(const std::string& program, const std::string& input, Wiring wiring, int number, int callers,
+    const std::string& output = "");

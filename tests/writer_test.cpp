@@ -79,6 +79,25 @@ TEST_F(Writer, FullBufferWaitsForTheNextAdditionOrTheEnd)
     EXPECT_EQ(fake::writes, (Writes{std::string(256, 'c'), "d"}));
 }
 
+// A padded item takes the long way into the buffer; when it fills the
+// buffer exactly, the buffer still waits for the next addition.
+TEST_F(Writer, PaddedItemThatFillsTheBufferExactlyWaitsToo)
+{
+    WRITE_INTEGER(OUTPUT, 256, 7);
+    EXPECT_TRUE(fake::writes.empty());
+    EXPECT_EQ(OUTPUT.end, 256);
+    END_LINE(OUTPUT);
+    EXPECT_EQ(fake::writes, (Writes{std::string(255, ' ') + "7", "\r\n"}));
+
+    fake::reset();
+    WRITE_TEXT(OUTPUT, 0, "ab");
+    WRITE_TEXT(OUTPUT, 254, "radi");
+    EXPECT_TRUE(fake::writes.empty());
+    WRITE_CHAR(OUTPUT, 0, '!');
+    END_WRITE(OUTPUT);
+    EXPECT_EQ(fake::writes, (Writes{"ab" + std::string(250, ' ') + "radi", "!"}));
+}
+
 TEST_F(Writer, LongStatementGoesOutInBlocksOf256)
 {
     WRITE_TEXT(OUTPUT, 0, std::string(200, 'x'));
