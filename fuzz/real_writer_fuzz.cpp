@@ -2,7 +2,10 @@
 // decimals (little-endian). The converted text must have the shape its
 // form prescribes, stand for the value, and come out the same every time;
 // WRITE_REAL must pad it to the full width and hand it over in 256-byte
-// blocks.
+// blocks. For magnitudes from 4 to below 2^64, which the writer converts
+// without scaling by a power of ten, the whole text is worked out again
+// here from the exact decimal digits of the double and must match byte for
+// byte.
 
 #include "console_text.hpp"
 #include "fake_platform.hpp"
@@ -110,6 +113,138 @@ int check_scientific(const std::string& text, double value)
     return x;
 }
 
+// The exact model. A double of magnitude 4 to below 2^64 has an exponent
+// field from 1025 to 1086; the writer converts these without a cached power
+// of ten, so its text follows from the exact digits of the value alone.
+bool exactly_modelled(uint64_t value_bits)
+{
+    uint64_t exponent_field = (value_bits >> 52) & 0x7FF;
+    return exponent_field >= 1025 && exponent_field <= 1086;
+}
+
+// 0.digits x 10^point: `point` counts the digits before the decimal point.
+struct Decimal {
+    std::string digits;
+    int point;
+};
+
+// Every decimal digit of the magnitude, exactly: the 53-bit significand
+// times 2^shift, with shift from -50 to 11. The fraction digits come from
+// multiplying the remaining fraction by 10, which stays below 2^54.
+Decimal exact_digits(uint64_t value_bits)
+{
+    const uint64_t significand = (value_bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int shift = static_cast<int>((value_bits >> 52) & 0x7FF) - 1075;
+    const int fraction_bits = shift < 0 ? -shift : 0;
+    uint64_t whole = shift < 0 ? significand >> fraction_bits : significand << shift;
+    uint64_t rest = shift < 0 ? significand & ((uint64_t{1} << fraction_bits) - 1) : 0;
+    Decimal x;
+    for (; whole != 0; whole /= 10)
+        x.digits.insert(x.digits.begin(), static_cast<char>('0' + whole % 10));
+    x.point = static_cast<int>(x.digits.size());
+    while (rest != 0) {
+        rest *= 10;
+        x.digits += static_cast<char>('0' + (rest >> fraction_bits));
+        rest &= (uint64_t{1} << fraction_bits) - 1;
+    }
+    return x;
+}
+
+// Keeps the first `keep` digits plus one in the last of them: the 9s the
+// carry passes turn to 0 and are dropped; when it passes them all, the
+// string is "1" one place higher (also when nothing was kept).
+void keep_and_round_up(Decimal& x, size_t keep)
+{
+    x.digits.resize(keep);
+    while (!x.digits.empty() && x.digits.back() == '9')
+        x.digits.pop_back();
+    if (x.digits.empty()) {
+        x.digits = "1";
+        ++x.point;
+    } else {
+        ++x.digits.back();
+    }
+}
+
+// To 17 significant digits, ties to even; a cut keeps its zeros.
+void round_to_17(Decimal& x)
+{
+    if (x.digits.size() <= 17)
+        return;
+    const char next = x.digits[17];
+    const bool beyond = x.digits.find_first_not_of('0', 18) != std::string::npos;
+    const bool odd = (x.digits[16] - '0') % 2 == 1;
+    if (next > '5' || (next == '5' && (odd || beyond)))
+        keep_and_round_up(x, 17);
+    else
+        x.digits.resize(17);
+}
+
+// The second rounding, after q digits: a dropped digit of 5 or more rounds
+// up, and so does a dropped 4 followed by at least three digits that are
+// all 9 up to the next-to-last, which is 8 or 9 (4.014999999999999 with 2
+// decimals gives 4.02).
+void round_after(Decimal& x, int q)
+{
+    if (q < 0) {
+        x.digits.clear();
+        return;
+    }
+    const size_t keep = static_cast<size_t>(q);
+    if (keep >= x.digits.size())
+        return;
+    const std::string after = x.digits.substr(keep + 1);
+    const bool near_five = x.digits[keep] == '4' && after.size() >= 3 && after[after.size() - 2] >= '8' &&
+        after.find_first_not_of('9') >= after.size() - 2;
+    if (x.digits[keep] >= '5' || near_five)
+        keep_and_round_up(x, keep);
+    else
+        x.digits.resize(keep);
+}
+
+// [-]integer part[.d decimals]: the string's digits in their places around
+// the point, zeros where it has none.
+std::string fixed_text(Decimal x, bool negative, int d)
+{
+    round_after(x, x.point + d);
+    std::string all = x.point < 0 ? std::string(static_cast<size_t>(-x.point), '0') + x.digits : x.digits;
+    const size_t whole = static_cast<size_t>(std::max(x.point, 0));
+    all.resize(std::max(all.size(), whole + static_cast<size_t>(d)), '0');
+    std::string text = negative ? "-" : "";
+    text += whole == 0 ? "0" : all.substr(0, whole);
+    if (d > 0)
+        text += "." + all.substr(whole, static_cast<size_t>(d));
+    return text;
+}
+
+// (blank or -)d.d...dE(+ or -)ddd with n significant digits.
+std::string scientific_text(Decimal x, bool negative, size_t n)
+{
+    round_after(x, static_cast<int>(n));
+    x.digits.resize(n, '0');
+    const int exponent = x.point - 1;
+    std::string magnitude = std::to_string(std::abs(exponent));
+    magnitude.insert(0, magnitude.size() < 3 ? 3 - magnitude.size() : 0, '0');
+    return std::string(negative ? "-" : " ") + x.digits[0] + "." + x.digits.substr(1) + "E" +
+        (exponent < 0 ? "-" : "+") + magnitude;
+}
+
+// The whole converted text of the input, whose bits exactly_modelled()
+// accepts.
+std::string modelled_text()
+{
+    Decimal x = exact_digits(bits);
+    round_to_17(x);
+    const bool negative = (bits >> 63) != 0;
+    const int w = counted_width();
+    const size_t n = w < 0 ? 17 : static_cast<size_t>(std::clamp(w - 7, 2, 17));
+    const int16_t d16 = static_cast<int16_t>(decimals);
+    if (d16 < 0)
+        return scientific_text(x, negative, n);
+    const std::string text = fixed_text(x, negative, std::min<int>(d16, 216));
+    return text.size() <= 255 ? text : scientific_text(x, negative, n);
+}
+
 std::string convert(double value)
 {
     uint8_t text[REAL_TEXT_MAX];
@@ -136,7 +271,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         "a byte outside the alphabet of reals");
 
     const int16_t d16 = static_cast<int16_t>(decimals);
-    if (!std::isfinite(value)) {
+    if (exactly_modelled(bits)) {
+        const std::string expected = modelled_text();
+        if (text != expected)
+            fprintf(stderr, "real_writer_fuzz: wrote \"%s\", the exact digits give \"%s\"\n", text.c_str(),
+                expected.c_str());
+        check(text == expected, "text differs from the one the exact digits give");
+    } else if (!std::isfinite(value)) {
         check_word(text, value);
     } else if (text.find('E') != std::string::npos) {
         int x = check_scientific(text, value);
