@@ -218,30 +218,30 @@ TEST(ReportLocations, EachAddressLiesInItsRoutineJustAfterACall)
 TEST(ReportLocations, ChecksOfOneRoutineHaveLocationsInStatementOrder)
 {
     // The first read, the second read, and the line that standard output
-    // refuses: three checks of addtwo's main program.
-    Outcome first = run_program("addtwo", "x\n");
-    Outcome second = run_program("addtwo", "1 x\n");
-    Outcome refused = run_program("addtwo", "1 2\n", Wiring::stdout_full);
-    ASSERT_EQ(masked(first.err), report(106, 1));
-    ASSERT_EQ(masked(second.err), report(106, 1));
-    ASSERT_EQ(masked(refused.err), report(101, 1));
-    uint64_t a = addresses_of(first.err)[0];
-    uint64_t b = addresses_of(second.err)[0];
-    uint64_t c = addresses_of(refused.err)[0];
-    EXPECT_LT(a, b);
-    EXPECT_LT(b, c);
-
-    // All three return into the main program, from the same call into it;
-    // at a random load base this holds as well, by the distances alone.
-    EXPECT_EQ(addresses_of(first.err)[2], addresses_of(refused.err)[2]);
+    // refuses: three checks of addtwo's main program. Each location is taken
+    // relative to the return into the start-up code of the same run, so that
+    // the comparison holds at any load base.
+    const struct {
+        const char* input;
+        Wiring wiring;
+        int number;
+    } checks[] = {{"x\n", Wiring::pipes, 106}, {"1 x\n", Wiring::pipes, 106}, {"1 2\n", Wiring::stdout_full, 101}};
     std::vector<Routine> routines = routines_of("addtwo");
     const Routine* main = find_routine(routines, "main_program");
     ASSERT_NE(main, nullptr);
-    EXPECT_LT(c - a, main->size);
-    if (!SANITIZED) {
-        EXPECT_EQ(routine_at(routines, a), "main_program");
-        EXPECT_EQ(routine_at(routines, c), "main_program");
+    std::vector<int64_t> offsets;
+    for (const auto& check : checks) {
+        Outcome run = run_program("addtwo", check.input, check.wiring);
+        ASSERT_EQ(masked(run.err), report(check.number, 1)) << check.input;
+        std::vector<uint64_t> addresses = addresses_of(run.err);
+        offsets.push_back(static_cast<int64_t>(addresses[0] - addresses[2]));
+        if (!SANITIZED) {
+            EXPECT_EQ(routine_at(routines, addresses[0]), "main_program") << check.input;
+        }
     }
+    EXPECT_LT(offsets[0], offsets[1]);
+    EXPECT_LT(offsets[1], offsets[2]);
+    EXPECT_LT(static_cast<uint64_t>(offsets[2] - offsets[0]), main->size);
 }
 
 TEST(ReportLocations, ProcessorFaultNamesTheFaultingInstruction)
