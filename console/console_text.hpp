@@ -72,11 +72,13 @@ extern "C" [[noreturn, gnu::noinline]] void run_error_found(uint16_t number);
 // instruction of its own, in line, in the routine that uses it:
 //
 // - The return address of that call is the failing location, so it must
-//   lie inside the calling routine. A compiler may merge the calls of
-//   identical code paths into one, move them to the end of the routine or
-//   into a separate cold part; it does none of that to the inside of an
-//   asm statement, and the site number (a comment in the assembly) makes
+//   lie inside the calling routine, right after the failing check. Left to
+//   itself a compiler merges the failure calls of a routine into one, lays
+//   it out as the routine's last instruction or moves it into a separate
+//   cold part. An asm statement is kept or copied only as a whole, and the
+//   site number (a comment in the assembly, another one at every use) makes
 //   every use differ from every other, so that no two are merged either.
+//   Nothing marks the path as cold or as one that does not return.
 // - The call never returns, so it may push over the red zone of a routine
 //   that keeps data below its stack pointer. It realigns the stack to 16
 //   bytes first, as the callee expects at every call; the frame pointer

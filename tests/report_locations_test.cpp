@@ -15,19 +15,26 @@
 
 namespace {
 
-// The output of a shell command, or "" when it cannot be run.
-std::string command_output(const std::string& command)
+// The lines that a shell command writes, none when it cannot be run.
+std::vector<std::string> command_lines(const std::string& command)
 {
     std::string text;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
-        return text;
+        return {};
     char buffer[4096];
     size_t got;
     while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
         text.append(buffer, got);
     pclose(pipe);
-    return text;
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(at, end - at));
+    }
+    return lines;
 }
 
 std::string program_path(const std::string& program)
@@ -48,14 +55,7 @@ struct Routine {
 std::vector<Routine> routines_of(const std::string& program)
 {
     std::vector<Routine> routines;
-    std::string table = command_output("nm -S -C --defined-only '" + program_path(program) + "'");
-    size_t at = 0;
-    while (at < table.size()) {
-        size_t end = table.find('\n', at);
-        if (end == std::string::npos)
-            end = table.size();
-        std::string line = table.substr(at, end - at);
-        at = end + 1;
+    for (const std::string& line : command_lines("nm -S -C --defined-only '" + program_path(program) + "'")) {
         unsigned long long start, size;
         char type;
         int name_at = 0;
@@ -64,19 +64,24 @@ std::vector<Routine> routines_of(const std::string& program)
         if (type != 't' && type != 'T' && type != 'w' && type != 'W')
             continue;
         std::string name = line.substr(static_cast<size_t>(name_at));
-        name = name.substr(0, name.find('('));
-        routines.push_back({start, size, name});
+        routines.push_back({start, size, name.substr(0, name.find('('))});
     }
     return routines;
+}
+
+const Routine* routine_holding(const std::vector<Routine>& routines, uint64_t address)
+{
+    for (const Routine& r : routines)
+        if (r.start <= address && address < r.start + r.size)
+            return &r;
+    return nullptr;
 }
 
 // The name of the routine whose code holds the address, or "" for none.
 std::string routine_at(const std::vector<Routine>& routines, uint64_t address)
 {
-    for (const Routine& r : routines)
-        if (r.start <= address && address < r.start + r.size)
-            return r.name;
-    return "";
+    const Routine* r = routine_holding(routines, address);
+    return r == nullptr ? "" : r->name;
 }
 
 const Routine* find_routine(const std::vector<Routine>& routines, const std::string& name)
@@ -99,27 +104,18 @@ std::vector<Instruction> instructions_around(
     const std::string& program, const std::vector<Routine>& routines, uint64_t address)
 {
     std::vector<Instruction> code;
-    for (const Routine& r : routines) {
-        if (!(r.start <= address && address < r.start + r.size))
-            continue;
-        char range[80];
-        snprintf(range, sizeof range, " --start-address=0x%llx --stop-address=0x%llx '",
-            static_cast<unsigned long long>(r.start), static_cast<unsigned long long>(r.start + r.size));
-        std::string listing =
-            command_output("objdump -d --no-show-raw-insn" + std::string(range) + program_path(program) + "'");
-        size_t at = 0;
-        while (at < listing.size()) {
-            size_t end = listing.find('\n', at);
-            if (end == std::string::npos)
-                end = listing.size();
-            std::string line = listing.substr(at, end - at);
-            at = end + 1;
-            unsigned long long where;
-            char mnemonic[32];
-            if (sscanf(line.c_str(), " %llx:\t%31s", &where, mnemonic) == 2)
-                code.push_back({where, mnemonic});
-        }
-        break;
+    const Routine* r = routine_holding(routines, address);
+    if (r == nullptr)
+        return code;
+    char range[80];
+    snprintf(range, sizeof range, " --start-address=0x%llx --stop-address=0x%llx '",
+        static_cast<unsigned long long>(r->start), static_cast<unsigned long long>(r->start + r->size));
+    for (const std::string& line :
+        command_lines("objdump -d --no-show-raw-insn" + std::string(range) + program_path(program) + "'")) {
+        unsigned long long where;
+        char mnemonic[32];
+        if (sscanf(line.c_str(), " %llx:\t%31s", &where, mnemonic) == 2)
+            code.push_back({where, mnemonic});
     }
     return code;
 }
