@@ -54,21 +54,67 @@ void SKIP_LINE();
 void END_READ();
 
 // Failures.
-[[noreturn]] void RUN_ERROR(uint16_t number, const void* location, const void* frame);
+
+// Records the failure and ends the run through END_PROGRAM (its report
+// goes to standard error). Named in parentheses, so that the one-argument
+// RUN_ERROR below does not take it.
+[[noreturn]] void(RUN_ERROR)(uint16_t number, const void* location, const void* frame);
+
+// The failure paths of CHECK_IO and of RUN_ERROR(number), reached only by
+// the call instruction that those two lay into the calling routine. Each
+// takes the failing location from its return address and the calling
+// routine's frame from the frame link its own prologue saves, so they are
+// ordinary routines with a frame: never inlined, never cold.
+extern "C" [[noreturn, gnu::noinline]] void check_io_failed();
+extern "C" [[noreturn, gnu::noinline]] void run_error_found(uint16_t number);
+
+// Both are written out in assembly so that every use gets a call
+// instruction of its own, in line, in the routine that uses it:
+//
+// - The return address of that call is the failing location, so it must
+//   lie inside the calling routine, right after the failing check. Left to
+//   itself a compiler merges the failure calls of a routine into one, lays
+//   it out as the routine's last instruction or moves it into a separate
+//   cold part. An asm statement is kept or copied only as a whole, and the
+//   site number (a comment in the assembly, another one at every use) makes
+//   every use differ from every other, so that no two are merged either.
+//   Nothing marks the path as cold or as one that does not return.
+// - The call never returns, so it may push over the red zone of a routine
+//   that keeps data below its stack pointer. It realigns the stack to 16
+//   bytes first, as the callee expects at every call; the frame pointer
+//   stays the routine's own, which is where the report's walk begins.
+// - The symbols are named through the PLT, which serves the static and the
+//   position-independent programs alike; the pending number is a memory
+//   operand, addressed as the compiler addresses any global.
+
+// The check after every console call: one comparison and a branch around
+// the failure call when nothing is pending. The return address of the call
+// is the code right after the check, the start of the next statement.
+#define CHECK_IO()                                                                                                     \
+    asm volatile("cmpw $0, %[pending]\n\t"                                                                             \
+                 "je 1f\n\t"                                                                                           \
+                 "andq $-16, %%rsp\n\t"                                                                                \
+                 "call check_io_failed@PLT\n"                                                                          \
+                 "1:\t# check %c[site]"                                                                                \
+                 :                                                                                                     \
+                 : [pending] "m"(pending_failure), [site] "i"(__COUNTER__)                                             \
+                 : "cc", "memory")
 
 // Ends the run with a failure that the calling routine found itself,
-// reported as a console failure at the point just after this call.
-[[noreturn, gnu::noinline]] void RUN_ERROR(uint16_t number);
-[[noreturn, gnu::noinline]] void check_io_failed();
-
-// The check after every console call: one comparison when nothing is
-// pending. The failure path is a real call, so its return address is the
-// point just after the check and its caller's frame is the program's.
-[[gnu::always_inline]] inline void CHECK_IO()
-{
-    if (pending_failure != 0) [[unlikely]]
-        check_io_failed();
-}
+// reported as a console failure at this statement. The ud2 after the call
+// is never reached; it keeps the call from being the routine's last
+// instruction, so that the return address, the failing location, is the
+// ud2 itself, inside the routine. The statement is not marked as one that
+// does not return: code that the compiler knows cannot be reached tends to
+// be laid out after the routine or in its cold part, and the ud2 stops any
+// return anyway.
+#define RUN_ERROR(number)                                                                                              \
+    asm volatile("andq $-16, %%rsp\n\t"                                                                                \
+                 "call run_error_found@PLT\n\t"                                                                        \
+                 "ud2\t# failure %c[site]"                                                                             \
+                 :                                                                                                     \
+                 : "D"(static_cast<uint32_t>(static_cast<uint16_t>(number))), [site] "i"(__COUNTER__)                  \
+                 : "cc", "memory")
 
 // Comparisons of reals. Each is one signalling comparison (comisd), which
 // traps on a NaN operand like every other invalid operation. They are

@@ -1,5 +1,5 @@
-// Run-time failures of console operations: CHECK_IO's failure path,
-// RUN_ERROR, and the failure report with its walk over the calling frames.
+// Run-time failures of console operations: the failure paths of CHECK_IO
+// and RUN_ERROR, and the failure report with its walk over the calling frames.
 
 #include "failures.hpp"
 
@@ -17,21 +17,25 @@ static RecordedFailure recorded;
 
 static constexpr int32_t CALLERS_MAX = 9;
 
-void check_io_failed()
+// The failure call of CHECK_IO and of RUN_ERROR(number) returns to the
+// failing location, and the frame link that this routine's prologue saved
+// is the failing routine's frame. Referenced only from assembly, so kept
+// even where no C++ code calls them.
+[[gnu::used]] void check_io_failed()
 {
     uint16_t number = pending_failure;
     pending_failure = 0;
     const Frame* own = static_cast<const Frame*>(__builtin_frame_address(0));
-    RUN_ERROR(number, __builtin_return_address(0), own->caller);
+    (RUN_ERROR)(number, __builtin_return_address(0), own->caller);
 }
 
-void RUN_ERROR(uint16_t number)
+[[gnu::used]] void run_error_found(uint16_t number)
 {
     const Frame* own = static_cast<const Frame*>(__builtin_frame_address(0));
-    RUN_ERROR(number, __builtin_return_address(0), own->caller);
+    (RUN_ERROR)(number, __builtin_return_address(0), own->caller);
 }
 
-void RUN_ERROR(uint16_t number, const void* location, const void* frame)
+void(RUN_ERROR)(uint16_t number, const void* location, const void* frame)
 {
     recorded.present = true;
     recorded.number = number;
