@@ -35,10 +35,12 @@ function(console_compiler_file out name)
     set(${out} "${path}" PARENT_SCOPE)
 endfunction()
 
-# musl's target name beside the compiler's: x86_64-linux-gnu becomes
-# x86_64-linux-musl, the directory name Debian's musl-dev installs under.
+# musl's target name beside the compiler's: x86_64-linux-gnu (clang's
+# x86_64-pc-linux-gnu) becomes x86_64-linux-musl, the directory name
+# Debian's musl-dev installs under.
 console_ask_compiler(console_target -dumpmachine)
-string(REGEX REPLACE "-gnu$" "-musl" console_musl_target "${console_target}")
+string(REGEX REPLACE "^([^-]+)-(pc|unknown)-" "\\1-" console_musl_target "${console_target}")
+string(REGEX REPLACE "-gnu$" "-musl" console_musl_target "${console_musl_target}")
 
 set(console_musl_include_paths)
 set(console_musl_library_paths)
@@ -117,13 +119,14 @@ target_compile_options(console_musl INTERFACE ${console_header_options})
 target_compile_options(console_musl INTERFACE "-D__GLIBC_PREREQ(major,minor)=0")
 
 # Link: a static executable that is not position independent (no
-# -static-pie, no rcrt1.o), so every code address in a report is the same on
+# -static-pie, no rcrt1.o; g++ needs -no-pie for it, clang makes no other
+# kind with -static), so every code address in a report is the same on
 # every run. Before the objects: musl's crt1.o (the entry, which calls main)
 # and crti.o, then the compiler's crtbeginT.o for static links; after them:
 # musl's libc.a, libgcc for what the compiler calls on its own, then
 # crtend.o and crtn.o, which close the start files in reverse order.
 target_link_options(console_musl INTERFACE
-    -static -nostdlib -no-pie
+    -static -nostdlib $<$<CXX_COMPILER_ID:GNU>:-no-pie>
     ${MUSL_LIBRARY_DIR}/crt1.o ${MUSL_LIBRARY_DIR}/crti.o ${console_crtbegin})
 target_link_libraries(console_musl INTERFACE
     ${MUSL_LIBRARY_DIR}/libc.a ${console_libgcc} ${console_crtend} ${MUSL_LIBRARY_DIR}/crtn.o)
