@@ -1,6 +1,7 @@
 /* The set-up a console program of this project makes at entry, for the C
- * references of the benchmarks: SIGPIPE ignored, the guard below the main
- * program's stack, the signal stack and the four fault handlers. */
+ * references of the benchmarks: SIGPIPE and SIGXFSZ ignored, the guard
+ * below the main program's stack, the signal stack and the four fault
+ * handlers. */
 
 #include <signal.h>
 #include <string.h>
@@ -22,6 +23,7 @@ static void set_up(void)
     memset(&ignore, 0, sizeof ignore);
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, 0);
+    sigaction(SIGXFSZ, &ignore, 0);
     mprotect(stack_area, 64 * 1024, PROT_NONE);
     stack_t own = {.ss_sp = signal_stack, .ss_size = sizeof signal_stack};
     sigaltstack(&own, 0);

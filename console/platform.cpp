@@ -13,6 +13,7 @@ void system_start()
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, nullptr);
+    sigaction(SIGXFSZ, &ignore, nullptr);
 }
 
 uint16_t failure_from_error(int error)
@@ -58,19 +59,19 @@ int32_t system_read(int handle, uint8_t* buffer, int32_t size, uint16_t& failure
     }
 }
 
-bool system_write(int handle, const uint8_t* bytes, int32_t size)
+int32_t system_write(int handle, const uint8_t* bytes, int32_t size)
 {
     for (;;) {
         ssize_t put = write(handle, bytes, static_cast<size_t>(size));
         if (put >= 0)
-            return put == size;
+            return static_cast<int32_t>(put);
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
             wait_until_ready(handle, POLLOUT);
             continue;
         }
-        return false;
+        return -1;
     }
 }
 

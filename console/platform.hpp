@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-// Done once at the process entry: a closed pipe on a standard stream must
-// show as a failed write, not end the process.
+// Done once at the process entry: a closed pipe on a standard stream, or a
+// file at its size limit, must show as a failed write, not end the process.
 void system_start();
 
 // Asks for at most size bytes of the handle. Returns the number delivered;
@@ -13,8 +13,10 @@ void system_start();
 // failure number into failure.
 int32_t system_read(int handle, uint8_t* buffer, int32_t size, uint16_t& failure);
 
-// Writes size bytes; true when the system took all of them.
-bool system_write(int handle, const uint8_t* bytes, int32_t size);
+// Offers size bytes (at least 1) to the handle in one write. Returns how
+// many the system took, 0 to size, or -1 when the write failed. A terminal
+// or a socket may take fewer than offered and the rest later.
+int32_t system_write(int handle, const uint8_t* bytes, int32_t size);
 
 // Ends the process with the status; a status above 255 exits with 255.
 [[noreturn]] void system_exit(int32_t status);

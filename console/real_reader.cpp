@@ -215,10 +215,10 @@ RealConversion text_to_real(const uint8_t* text, int32_t length)
             E = -E;
     }
 
-    // Step 8: the text is well-formed; nothing before the exponent was
-    // required, so a text without digits stands for zero.
+    // The text is well-formed from here on. No digit was required, so a
+    // text without one (a lone point, E5, .e1) has S = 0 and reads as zero.
 
-    // Step 9: the decimal exponent K = A + E, limited to -1000 .. 1000. A
+    // Step 8: the decimal exponent K = A + E, limited to -1000 .. 1000. A
     // capped E pins K to its limit of the same sign.
     int16_t K = 0;
     const int32_t sum = A + E;
@@ -230,22 +230,22 @@ RealConversion text_to_real(const uint8_t* text, int32_t length)
         K = static_cast<int16_t>(sum);
     }
 
-    // Step 10: a zero significand or the lowest decimal exponent gives zero
+    // Step 9: a zero significand or the lowest decimal exponent gives zero
     // (a zero significand wins over the highest exponent).
     if (S == 0 || K == -DECIMAL_LIMIT)
         return from_bits(sign);
 
-    // Step 11: the highest decimal exponent gives an infinity.
+    // Step 10: the highest decimal exponent gives an infinity.
     if (K == DECIMAL_LIMIT)
         return from_bits(sign | INFINITY_BITS);
 
-    // Step 12: normalise S into the 64-bit working value f * 2^e, bit 63 set.
+    // Step 11: normalise S into the 64-bit working value f * 2^e, bit 63 set.
     const int32_t shift = std::countl_zero(S);
     Binary value{S << shift, static_cast<int16_t>(-shift)};
 
-    // Step 13: scale by 10^K unless K is 0, which keeps the value exact.
+    // Step 12: scale by 10^K unless K is 0, which keeps the value exact.
     if (K != 0) {
-        // Step 14: the power 10^K from the tables. Coarse entry i is the
+        // Step 13: the power 10^K from the tables. Coarse entry i is the
         // smallest power 10^(18i - 450) not below 10^K, and fine entry d
         // brings it down by the remaining d = 18i - 450 - K places.
         int32_t i = 0;
@@ -271,11 +271,11 @@ RealConversion text_to_real(const uint8_t* text, int32_t length)
             power = multiply(from_table(COARSE_POWERS[i]), from_table(FINE_POWERS[d]));
         }
 
-        // Step 15: the 64-bit product keeps the working value normalised.
+        // Step 14: the 64-bit product keeps the working value normalised.
         value = multiply(value, power);
     }
 
-    // Step 16: round the 64-bit working value to 53 bits, half to even. A
+    // Step 15: round the 64-bit working value to 53 bits, half to even. A
     // carry into bit 53 is taken back by one halving, so f stays in
     // 2^52 .. 2^53 - 1 and e stays the exponent of the 64-bit value.
     uint64_t f = drop_bits_to_even(value.f, 11);
@@ -285,29 +285,29 @@ RealConversion text_to_real(const uint8_t* text, int32_t length)
         e += 1;
     }
 
-    // Step 17: the biased exponent of the double: f * 2^(e + 11) lies in
+    // Step 16: the biased exponent of the double: f * 2^(e + 11) lies in
     // 2^(e + 63) .. 2^(e + 64), so the field is e + 63 + 1023.
     const int32_t B = e + 1086;
 
-    // Step 18: too large for a double, or below half the smallest subnormal
+    // Step 17: too large for a double, or below half the smallest subnormal
     // even before the second rounding.
     if (B >= 2047)
         return from_bits(sign | INFINITY_BITS);
     if (B < -52)
         return from_bits(sign);
 
-    // Step 19: a normal double; the hidden bit leaves the fraction field.
+    // Step 18: a normal double; the hidden bit leaves the fraction field.
     if (B >= 1) {
         return from_bits(sign | (static_cast<uint64_t>(B) << 52) | (f - HIDDEN_BIT));
     }
 
-    // Step 20: a subnormal double. The 53-bit f is rounded a second time,
+    // Step 19: a subnormal double. The 53-bit f is rounded a second time,
     // half to even, by t = 1 - B places (1 to 53). A fraction that carries
     // to 2^52 is the bit pattern of the smallest normal double, and one that
     // rounds to 0 (possible only when t is 53) is zero.
     const int32_t t = 1 - B;
     const uint64_t fraction = drop_bits_to_even(f, t);
 
-    // Step 21: the sign of the text is the sign bit of every result.
+    // Step 20: the sign of the text is the sign bit of every result.
     return from_bits(sign | fraction);
 }

@@ -1,16 +1,24 @@
 // The real number writer: turns a double into the decimal text that
 // WRITE_REAL hands to the writer, which right-aligns it in the width.
 //
-// The conversion runs in eight steps:
+// The conversion runs in these steps:
 //   Step 1: classify the value by its bit fields.
 //   Step 2: normalise the magnitude into an extended value f x 2^e.
-//   Step 3: scale it by a cached power of ten into a 64-bit window W.
-//   Step 4: read off the exact decimal digits of W.
-//   Step 5: round them to 17 significant digits, ties to even.
-//   Step 6: lay out the fixed form, rounding again after the last decimal.
-//   Step 7: lay out the scientific form, when asked for or when the fixed
-//           form would not fit in 255 characters.
-//   Step 8: write infinities and NaNs as words.
+//   Step 3: pick the cached power of ten that brings it into a 64-bit window.
+//   Step 4: scale it by that power into the window W.
+//   Step 5: read off the exact digits of W's integer part.
+//   Step 6: read off the digits of W's fraction.
+//   Step 7: round them to 17 significant digits, ties to even.
+// The fixed form, for zero or more decimals:
+//   Step 8: round again after the last decimal.
+//   Step 9: lay out the text, or give it up when longer than 255 characters.
+// The scientific form, for negative decimals or when the fixed form gives up:
+//   Step 10: take the number of significant digits from the width.
+//   Step 11: round again to that many digits.
+//   Step 12: take the exponent from where the point stands.
+//   Step 13: lay out the text.
+// Infinities and NaNs:
+//   Step 14: write them as words.
 //
 // All arithmetic is integer arithmetic, except the one double product in
 // step 3 that picks the cached power. Nothing is kept between calls.
@@ -26,6 +34,9 @@
 
 namespace {
 
+// More decimals are written as this many: 5 with 300 decimals gives 5, a
+// point and 216 zeros, and 1e38 with 216 decimals still fits in 255
+// characters.
 constexpr int32_t MAX_DECIMALS = 216;
 constexpr int32_t SIGNIFICANT_DIGITS = 17;
 constexpr int32_t NO_WIDTH = -1;            // the counted width when none was given
@@ -111,7 +122,7 @@ Extended normalise(uint64_t fraction_field, int32_t exponent_field)
     return {fraction_field << shift, -1074 - shift};
 }
 
-// Step 3a: the cached power for a binary exponent outside -61 to 0.
+// Step 3: the cached power for a binary exponent outside -61 to 0.
 // k = ceiling(-61 - e times log10 2), taken as one double product; the
 // entry is the first one whose power 18i - 450 is at least k.
 int32_t cached_power_index(int32_t exponent)
@@ -127,7 +138,7 @@ int32_t cached_power_index(int32_t exponent)
     return index > 49 ? 49 : index;
 }
 
-// Step 3: scale into the window.
+// Step 4: scale into the window.
 // Invariant: whole lies from 4 to 2^64 - 1 and bits from 0 to 61, so W has
 // an integer part of 1 to 20 digits and a short binary fraction. W equals
 // the magnitude times 10^power, exactly when power is 0.
@@ -167,7 +178,7 @@ void put_group(DigitString& digits, uint32_t group, int32_t width)
     digits.count += width;
 }
 
-// Step 4a: the digits of W's integer part, in three groups of up to nine.
+// Step 5: the digits of W's integer part, in three groups of up to nine.
 // Invariant: the first digit is not 0 and trailing zeros are kept.
 void put_whole(DigitString& digits, uint64_t whole)
 {
@@ -187,7 +198,7 @@ void put_whole(DigitString& digits, uint64_t whole)
     }
 }
 
-// Step 4b: the digits of W's fraction, one at a time: times 5 and the
+// Step 6: the digits of W's fraction, one at a time: times 5 and the
 // binary point one place to the left is times 10. They stop at 18 digits
 // or at a zero fraction. A fraction left over shows as a 19th digit 1.
 // Invariant: rounding the string to 17 digits with ties to even gives what
@@ -224,7 +235,7 @@ void round_up(DigitString& digits, int32_t keep)
     digits.count = i + 1;
 }
 
-// Step 5: the first rounding, to 17 significant digits with ties to even.
+// Step 7: the first rounding, to 17 significant digits with ties to even.
 // Invariant: at most 17 digits remain, the first not 0.
 void round_to_significant(DigitString& digits)
 {
@@ -241,7 +252,7 @@ void round_to_significant(DigitString& digits)
         digits.count = SIGNIFICANT_DIGITS;
 }
 
-// Steps 1 to 5 for a finite non-zero value.
+// Steps 2 to 7 for a finite non-zero value.
 DigitString significant_digits(uint64_t fraction_field, int32_t exponent_field)
 {
     Window window = scale(normalise(fraction_field, exponent_field));
@@ -255,7 +266,10 @@ DigitString significant_digits(uint64_t fraction_field, int32_t exponent_field)
 
 // The near-five rule: a dropped 4 counts as above 5 when at least three
 // digits follow it, the next-to-last digit is 8 or 9, and every digit
-// between the 4 and that one is 9.
+// between the 4 and that one is 9. So a value typed with a 5 just after
+// the last decimal rounds up as typed, even where its double lies just
+// below: 1.005 (the string 10049999999999999) with 2 decimals gives 1.01
+// and 2.675 gives 2.68, while 1.0045 (10044999999999999) gives 1.00.
 bool near_five(const DigitString& digits, int32_t keep)
 {
     int32_t last = digits.count - 1;
@@ -268,7 +282,7 @@ bool near_five(const DigitString& digits, int32_t keep)
     return true;
 }
 
-// Steps 6.2 and 7.2: the second rounding, cutting the string after `keep`
+// Steps 8 and 11: the second rounding, cutting the string after `keep`
 // digits. A dropped 5 always rounds up: this works on the magnitude.
 // Invariant: at most max(keep, 1) digits remain; none when keep < 0.
 void round_after(DigitString& digits, int32_t keep)
@@ -291,16 +305,17 @@ int32_t digit_at(const DigitString& digits, int32_t i)
     return i >= 0 && i < digits.count ? digits.digit[i] : 0;
 }
 
-// Step 6: the fixed form with `decimals` decimals. Returns the length, or
-// 0 when the text would be longer than 255 characters.
+// The fixed form with `decimals` decimals. Returns the length, or 0 when
+// the text would be longer than 255 characters.
 // Invariant: the rounded string fits in the integer part and the decimals.
 int32_t write_fixed(DigitString digits, bool negative, int32_t decimals, uint8_t* bytes)
 {
-    // Step 6.1 and 6.2: round after the digits that stand before the point
-    // and in the decimals.
+    // Step 8: round after the digits that stand before the point and in
+    // the decimals.
     round_after(digits, digits.point + decimals);
 
-    // Step 6.3: lay out sign, integer part, point and decimals.
+    // Step 9: lay out sign, integer part, point and decimals, or give up
+    // when the text would be longer than 255 characters.
     int32_t whole_digits = digits.point > 1 ? digits.point : 1;
     int32_t length = (negative ? 1 : 0) + whole_digits + (decimals > 0 ? decimals + 1 : 0);
     if (length > REAL_TEXT_MAX)
@@ -322,7 +337,10 @@ int32_t write_fixed(DigitString digits, bool negative, int32_t decimals, uint8_t
     return text.length;
 }
 
-// Step 7.1: the number of significant digits of the scientific form.
+// Step 10: the number of significant digits of the scientific form: 17
+// with no width, else 2 up to width 9 and one more per column after that
+// up to 17 at width 24: with a three-digit exponent the text is then as
+// wide as any width from 9 to 24 (1e300 in width 12 is " 1.0000E+300").
 int32_t scientific_digits(int32_t width)
 {
     if (width == NO_WIDTH)
@@ -333,19 +351,19 @@ int32_t scientific_digits(int32_t width)
     return n > SIGNIFICANT_DIGITS ? SIGNIFICANT_DIGITS : n;
 }
 
-// Step 7: the scientific form, sign column, d.ddd, E and the exponent with
-// at least three digits.
+// The scientific form: sign column, d.ddd, E and the exponent with at
+// least three digits.
 // Invariant: the text holds exactly the chosen number of significant digits.
 int32_t write_scientific(DigitString digits, bool negative, int32_t width, uint8_t* bytes)
 {
-    // Step 7.1 and 7.2: round to the number of digits the width allows.
+    // Step 11: round to the number of digits the width allows.
     int32_t significant = scientific_digits(width);
     round_after(digits, significant);
 
-    // Step 7.3: the exponent from the point position the roundings left.
+    // Step 12: the exponent from the point position the roundings left.
     int32_t exponent = digits.point - 1;
 
-    // Step 7.4: lay out the text.
+    // Step 13: lay out the text.
     Text text{bytes, 0};
     text.put(negative ? '-' : ' ');
     text.put_digit(digit_at(digits, 0));
@@ -368,8 +386,10 @@ int32_t write_scientific(DigitString digits, bool negative, int32_t width, uint8
     return text.length;
 }
 
-// Step 8: "+Inf", "-Inf" or "Nan"; right-aligned in 24 columns when no
-// width was given.
+// Step 14: "+Inf", "-Inf" or "Nan". With no width they are right-aligned
+// in 24 columns, as wide as a scientific form with no width, so that they
+// line up with it: +Inf is 20 blanks and +Inf, 1e300 is
+// " 1.0000000000000001E+300".
 int32_t write_word(bool infinity, bool negative, int32_t width, uint8_t* bytes)
 {
     const char* word = infinity ? (negative ? "-Inf" : "+Inf") : "Nan";

@@ -24,11 +24,20 @@ static const uint8_t BLANKS[STREAM_BUFFER_SIZE] = {
 
 void stream_hand_over(TextStream& stream)
 {
-    if (stream.end == 0)
-        return;
-    if (!system_write(stream.handle, stream.buffer, stream.end))
-        pending_failure = 101;
-    stream.end = 0;  // bytes the system did not take are not offered again
+    // A pipe or a file takes the whole buffer at once. A terminal or a
+    // socket may take a part now and the rest later (when it is full and
+    // the program is stopped, say): that is no refusal, so the rest is
+    // offered again. Only a write that fails or takes nothing ends it.
+    int32_t taken = 0;
+    while (taken < stream.end) {
+        int32_t put = system_write(stream.handle, stream.buffer + taken, stream.end - taken);
+        if (put <= 0) {
+            pending_failure = 101;
+            break;
+        }
+        taken += put;
+    }
+    stream.end = 0;  // after a failure, the bytes not taken are dropped
 }
 
 void stream_add(TextStream& stream, const uint8_t* bytes, int32_t n)

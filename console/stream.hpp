@@ -3,8 +3,10 @@
 
 #include "console_text.hpp"
 
-// Hands the buffer to the system: one write of the fill count bytes, none
-// when the buffer is empty. A failed or short write records 101.
+// Hands the buffer to the system, none of it when the buffer is empty: the
+// fill count bytes in one write, and when the system takes only some of
+// them, further writes of the rest until all are taken. A failed write, or
+// one that takes nothing, records 101 and drops what is left.
 void stream_hand_over(TextStream& stream);
 
 // Adds n bytes, handing over each time the buffer fills up before all of
@@ -14,5 +16,5 @@ void stream_add(TextStream& stream, const uint8_t* bytes, int32_t n);
 // Adds count blanks (byte 32) the same way.
 void stream_add_blanks(TextStream& stream, int64_t count);
 
-// Steps 2 and 3 of WRITE_TEXT: blanks up to the width, then the text.
+// Writes a text right-aligned in a width: blanks up to the width, then the text.
 void stream_put_text(TextStream& stream, int32_t width, const uint8_t* text, int32_t length);

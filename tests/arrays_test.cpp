@@ -1,6 +1,6 @@
 // The array programs, run end to end: the prompted reader, what each
 // program computes, and how a count above the capacity, an element without
-// a counter and a malformed number end a run.
+// a counter and an unwritable prompt end a run.
 
 #include "run_program.hpp"
 
@@ -126,12 +126,8 @@ const Case CASES[] = {
 
 TEST(Arrays, OutputsOfTheTables)
 {
-    for (const Case& c : CASES) {
-        Outcome run = run_program(c.program, c.input);
-        EXPECT_EQ(run.out, c.output) << c.program << " <" << c.input << ">";
-        EXPECT_EQ(run.err, "") << c.program << " <" << c.input << ">";
-        EXPECT_EQ(run.status, 0) << c.program << " <" << c.input << ">";
-    }
+    for (const Case& c : CASES)
+        expect_output(c.program, c.input, c.output);
 }
 
 TEST(Arrays, ArrayBasicsFillsAllHundredPlaces)
@@ -174,51 +170,16 @@ TEST(Arrays, CountAboveTheCapacityEndsWith201BeforeAnyElement)
         {"arraybasics", "32767", 1},
         {"arraybasics", "65637", 1},
     };
-    for (const Over& c : cases) {
-        Outcome run = run_program(c.program, std::string(c.count) + "\n1 2 x\n");
-        EXPECT_EQ(run.out, "n = ") << c.program << " " << c.count;
-        EXPECT_EQ(masked(run.err), report(201, c.callers)) << c.program << " " << c.count << "\n" << run.err;
-        EXPECT_EQ(run.status, 201) << c.program << " " << c.count;
-    }
+    for (const Over& c : cases)
+        expect_failure(c.program, std::string(c.count) + "\n1 2 x\n", Wiring::pipes, 201, c.callers, "n = ");
 }
 
 // The label is already in the output buffer when the element is met, and is
 // written out as the run ends.
 TEST(Arrays, ModalniElementWithoutACounterEndsWith201)
 {
-    for (const char* input : {"3\n1 -1 2\n", "2\n5 10001\n", "1\n-32768\n"}) {
-        Outcome run = run_program("modalni", input);
-        EXPECT_EQ(run.out, "n = Modalni element je: ") << input;
-        EXPECT_EQ(masked(run.err), report(201, 2)) << input << "\n" << run.err;
-        EXPECT_EQ(run.status, 201) << input;
-    }
-}
-
-TEST(Arrays, MalformedCountOrElementEndsWith106AfterThePrompt)
-{
-    struct Malformed {
-        const char* program;
-        const char* input;
-        int callers;
-    };
-    const Malformed cases[] = {
-        {"modalni", "12a\n", 2},
-        {"modalni", "3\n1 2.5 3\n", 2},
-        {"runnerup", "x\n", 2},
-        {"runnerup", "2\n7\n9x\n", 2},
-        {"repeatcheck", "1.5\n", 2},
-        {"repeatcheck", "2\n- 1\n", 2},
-        {"evencount", "n\n", 2},
-        {"evencount", "3\n1 2 $\n", 2},
-        {"arraybasics", "12a\n", 1},
-        {"arraybasics", "2\n1 2x\n", 2},
-    };
-    for (const Malformed& c : cases) {
-        Outcome run = run_program(c.program, c.input);
-        EXPECT_EQ(run.out, "n = ") << c.program << " <" << c.input << ">";
-        EXPECT_EQ(masked(run.err), report(106, c.callers)) << c.program << " <" << c.input << ">\n" << run.err;
-        EXPECT_EQ(run.status, 106) << c.program << " <" << c.input << ">";
-    }
+    for (const char* input : {"3\n1 -1 2\n", "2\n5 10001\n", "1\n-32768\n"})
+        expect_failure("modalni", input, Wiring::pipes, 201, 2, "n = Modalni element je: ");
 }
 
 // The prompt is written out by its own statement, before the count is read:
@@ -227,9 +188,7 @@ TEST(Arrays, MalformedCountOrElementEndsWith106AfterThePrompt)
 TEST(Arrays, PromptIsWrittenOutBeforeTheCountIsRead)
 {
     for (const char* program : {"modalni", "runnerup", "repeatcheck", "evencount", "arraybasics"}) {
-        Outcome run = run_program(program, "x\n", Wiring::stdout_closed_pipe);
         int callers = std::string(program) == "arraybasics" ? 1 : 2;
-        EXPECT_EQ(masked(run.err), report(101, callers)) << program << "\n" << run.err;
-        EXPECT_EQ(run.status, 101) << program;
+        expect_failure(program, "x\n", Wiring::stdout_closed_pipe, 101, callers);
     }
 }

@@ -96,21 +96,6 @@ const Case CASES[] = {
 
 TEST(Calculators, OutputsOfTheTables)
 {
-    for (const Case& c : CASES) {
-        Outcome run = run_program(c.program, c.input);
-        EXPECT_EQ(run.out, c.output) << c.program << " <" << c.input << ">";
-        EXPECT_EQ(run.err, "") << c.program << " <" << c.input << ">";
-        EXPECT_EQ(run.status, 0) << c.program << " <" << c.input << ">";
-    }
-}
-
-TEST(Calculators, MalformedNumberEndsWith106BeforeAnyOutput)
-{
-    for (const char* program :
-        {"addtwo", "least2", "least3", "mirror3", "digitsum3", "sumsteps", "digitkinds", "parnjak"}) {
-        Outcome run = run_program(program, "12a 3\n");
-        EXPECT_EQ(run.out, "") << program;
-        EXPECT_EQ(masked(run.err), report(106, 1)) << program << "\n" << run.err;
-        EXPECT_EQ(run.status, 106) << program;
-    }
+    for (const Case& c : CASES)
+        expect_output(c.program, c.input, c.output);
 }

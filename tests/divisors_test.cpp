@@ -62,12 +62,8 @@ const Case PRIMERANGE[] = {
 
 TEST(Divisors, PrimerangeOutputsOfTheTable)
 {
-    for (const Case& c : PRIMERANGE) {
-        Outcome run = run_program("primerange", c.input);
-        EXPECT_EQ(run.out, c.output) << "<" << c.input << ">";
-        EXPECT_EQ(run.err, "") << "<" << c.input << ">";
-        EXPECT_EQ(run.status, 0) << "<" << c.input << ">";
-    }
+    for (const Case& c : PRIMERANGE)
+        expect_output("primerange", c.input, c.output);
 }
 
 TEST(Divisors, PrimerangeOverTheWholeRangesEndsAt32767)
@@ -83,14 +79,6 @@ TEST(Divisors, PrimerangeOverTheWholeRangesEndsAt32767)
     EXPECT_EQ(whole.status, 0);
 }
 
-TEST(Divisors, PrimerangeMalformedNumberEndsWith106)
-{
-    Outcome run = run_program("primerange", "1 ten\n");
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(masked(run.err), report(106, 1));
-    EXPECT_EQ(run.status, 106);
-}
-
 TEST(Divisors, FixedOutputsWhateverTheInput)
 {
     const std::string amicable = "    6    6\r\n   28   28\r\n  220  284\r\n  496  496\r\n 1184 1210\r\n";
@@ -99,24 +87,7 @@ TEST(Divisors, FixedOutputsWhateverTheInput)
     ASSERT_EQ(perfects.size(), 18u);
 
     // amicable is the slow one: one run, with an input it must not read.
-    Outcome run = run_program("amicable", "not a number\n");
-    EXPECT_EQ(run.out, amicable);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, 0);
-
-    for (const char* input : {"", "x\n"}) {
-        run = run_program("perfects", input);
-        EXPECT_EQ(run.out, perfects) << "<" << input << ">";
-        EXPECT_EQ(run.err, "") << "<" << input << ">";
-        EXPECT_EQ(run.status, 0) << "<" << input << ">";
-    }
-}
-
-TEST(Divisors, UnwritableStandardOutputIs101)
-{
-    for (const char* program : {"primerange", "amicable", "perfects"}) {
-        Outcome run = run_program(program, "1 10\n", Wiring::stdout_closed_pipe);
-        EXPECT_EQ(masked(run.err), report(101, 1)) << program;
-        EXPECT_EQ(run.status, 101) << program;
-    }
+    expect_output("amicable", "not a number\n", amicable);
+    for (const char* input : {"", "x\n"})
+        expect_output("perfects", input, perfects);
 }

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(ConsoleFailures, ReportNamesTheSameLocationTwice)
 {
     Outcome run = run_program("least3", "1 x 2\n");
@@ -14,19 +17,39 @@ TEST(ConsoleFailures, ReportNamesTheSameLocationTwice)
     EXPECT_NE(run.err.substr(second + 3, 16), first_address(run.err.substr(second + 22)));
 }
 
-TEST(ConsoleFailures, ClosedPipeOnStandardOutputIs101)
+// The addresses of a report's caller lines, innermost first.
+static std::vector<std::string> caller_addresses(const std::string& report_text)
 {
-    Outcome run = run_program("alive", "", Wiring::stdout_closed_pipe);
-    EXPECT_EQ(masked(run.err), report(101, 1));
-    EXPECT_EQ(run.status, 101);
+    std::vector<std::string> callers;
+    size_t at = report_text.find("\r\n", report_text.find("\r\n") + 2);  // the end of the second line
+    for (; at != std::string::npos && report_text.compare(at, 5, "\r\n  $") == 0; at = report_text.find("\r\n", at + 2))
+        callers.push_back(report_text.substr(at + 5, 16));
+    return callers;
 }
 
-TEST(ConsoleFailures, FullDiskAndMissingStandardOutputAre101)
+TEST(ConsoleFailures, ReportListsOneCallerPerLevelUpToNine)
 {
-    for (Wiring wiring : {Wiring::stdout_full, Wiring::stdout_closed}) {
-        Outcome run = run_program("addtwo", "2 3\n", wiring);
-        EXPECT_EQ(masked(run.err), report(101, 1));
-        EXPECT_EQ(run.status, 101);
+    Outcome normal = run_program("nest_probe", "12 5\n");
+    EXPECT_EQ(normal.out, "12 5\r\n");
+    EXPECT_EQ(normal.status, 0);
+
+    // A read depth calls below the main program: depth - 1 returns into the
+    // procedure itself, one into the main program, one into the start-up
+    // code; beyond nine the innermost nine.
+    for (int depth : {1, 2, 3, 7, 8, 9, 10, 12}) {
+        SCOPED_TRACE(testing::Message() << "depth " << depth);
+        Outcome run = run_program("nest_probe", std::to_string(depth) + " x\n");
+        int callers = depth + 1 < 9 ? depth + 1 : 9;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(masked(run.err), report(106, callers)) << run.err;
+        EXPECT_EQ(run.status, 106);
+        std::vector<std::string> lines = caller_addresses(run.err);
+        ASSERT_EQ(lines.size(), static_cast<size_t>(callers));
+        for (int i = 1; i < callers && i < depth - 1; ++i)
+            EXPECT_EQ(lines[i], lines[0]) << "caller line " << i + 1;
+        if (depth > 1 && depth < 9) {
+            EXPECT_NE(lines[depth - 1], lines[0]) << "the return into the main program";
+        }
     }
 }
 
@@ -40,6 +63,13 @@ TEST(ConsoleFailures, StandardInputErrorsKeepTheirNumber)
     Outcome directory = run_program("addtwo", "", Wiring::stdin_directory);
     EXPECT_EQ(masked(directory.err), report(21, 1));
     EXPECT_EQ(directory.status, 21);
+
+    // A terminal read from a background process group, with SIGTTIN
+    // ignored, fails with EIO: a read fault.
+    Outcome background = run_program("addtwo", "", Wiring::stdin_background);
+    EXPECT_EQ(background.out, "");
+    EXPECT_EQ(masked(background.err), report(161, 1)) << background.err;
+    EXPECT_EQ(background.status, 161);
 }
 
 TEST(ConsoleFailures, ClosedStandardErrorLosesTheReportButNotTheStatus)

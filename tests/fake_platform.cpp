@@ -11,14 +11,18 @@ namespace fake {
 std::vector<Delivery> deliveries;
 int reads;
 std::vector<std::string> writes;
+std::string taken;
 bool refuse_writes;
+std::vector<int32_t> write_counts;
 
 void reset(std::vector<Delivery> script)
 {
     deliveries = std::move(script);
     reads = 0;
     writes.clear();
+    taken.clear();
     refuse_writes = false;
+    write_counts.clear();
     for (TextStream* stream : {&INPUT, &OUTPUT, &OUTPUT_REPORT, &ERROR_REPORT}) {
         stream->end = 0;
         stream->pos = 0;
@@ -53,10 +57,19 @@ int32_t system_read(int, uint8_t* buffer, int32_t size, uint16_t& failure)
     return count;
 }
 
-bool system_write(int, const uint8_t* bytes, int32_t size)
+int32_t system_write(int, const uint8_t* bytes, int32_t size)
 {
     fake::writes.emplace_back(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
-    return !fake::refuse_writes;
+    if (fake::refuse_writes)
+        return -1;
+    int32_t count = size;
+    if (!fake::write_counts.empty()) {
+        count = fake::write_counts.front();
+        fake::write_counts.erase(fake::write_counts.begin());
+    }
+    if (count > 0)
+        fake::taken += fake::writes.back().substr(0, static_cast<size_t>(count));
+    return count;
 }
 
 void system_exit(int32_t status)

@@ -1,6 +1,6 @@
 // A stand-in for the system services, so that the layer's buffers can be
-// watched from a unit test: scripted deliveries for reads, a record of
-// every write.
+// watched from a unit test: scripted deliveries for reads, scripted counts
+// for writes, a record of every write.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,14 @@ struct Delivery {
 
 extern std::vector<Delivery> deliveries;  // handed out in order, then end of input
 extern int reads;                         // system reads asked for
-extern std::vector<std::string> writes;   // every system write, in order
+extern std::vector<std::string> writes;   // every system write, in order: the bytes offered
+extern std::string taken;                 // every byte the writes took, in order
 extern bool refuse_writes;                // every write fails
+
+// What the next writes report, in order: how many of the bytes offered
+// they take (a terminal may take fewer), or -1 for a failed write. A write
+// past the end of the script takes all it is offered.
+extern std::vector<int32_t> write_counts;
 
 // Empties every stream and the script, with no failure pending.
 void reset(std::vector<Delivery> script = {});

@@ -104,19 +104,17 @@ const Case CASES[] = {
 TEST(Formulas, OutputsAndFailures)
 {
     for (const Case& c : CASES) {
-        Outcome run = run_program(c.program, c.input);
-        std::string what = std::string(c.program) + " <" + c.input + ">";
         if (c.failure == 0) {
-            EXPECT_EQ(run.out, c.output) << what;
-            EXPECT_EQ(run.err, "") << what;
+            expect_output(c.program, c.input, c.output);
         } else if (c.failure == 106) {
-            EXPECT_EQ(run.out, "") << what;
-            EXPECT_EQ(masked(run.err), report(106, 1)) << what;
+            expect_failure(c.program, c.input, Wiring::pipes, 106, 1);
         } else {
             // A processor fault in the main program: no back-trace line.
-            EXPECT_EQ(masked(run.out), report(c.failure, 0)) << what;
-            EXPECT_EQ(run.err, "") << what;
+            SCOPED_TRACE(std::string(c.program) + " <" + c.input + ">");
+            Outcome run = run_program(c.program, c.input);
+            EXPECT_EQ(masked(run.out), report(c.failure, 0));
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(run.status, c.failure);
         }
-        EXPECT_EQ(run.status, c.failure) << what;
     }
 }

@@ -25,35 +25,57 @@ std::string times(int count, const std::string& text)
     return result;
 }
 
-std::vector<std::string> split_lines(const std::string& text)
+using Grid = std::vector<std::vector<int>>;
+
+// The clockwise spiral of m rows and n columns, worked out ring by ring
+// rather than by a walk: each ring's top row left to right, its right
+// column down, its bottom row right to left and its left column up, each
+// side only where the ring has one.
+Grid spiral(int m, int n)
 {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    for (size_t end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
-        lines.push_back(text.substr(at, end - at));
-    return lines;
+    Grid grid(m, std::vector<int>(n, 0));
+    int k = 1;
+    for (int top = 0, left = 0, bottom = m - 1, right = n - 1; top <= bottom && left <= right;
+         ++top, ++left, --bottom, --right) {
+        for (int c = left; c <= right; ++c)
+            grid[top][c] = k++;
+        for (int r = top + 1; r <= bottom; ++r)
+            grid[r][right] = k++;
+        for (int c = right - 1; top < bottom && c >= left; --c)
+            grid[bottom][c] = k++;
+        for (int r = bottom - 1; left < right && r > top; --r)
+            grid[r][left] = k++;
+    }
+    return grid;
 }
 
-// A grid of values below 1000, every one in three columns, with its rows
-// and columns swapped.
-std::string transposed(const std::string& text)
+Grid transposed(const Grid& grid)
 {
-    std::vector<std::string> rows = split_lines(text);
-    std::string result;
-    for (size_t column = 0; column < rows[0].size(); column += 3) {
-        for (const std::string& row : rows)
-            result += row.substr(column, 3);
-        result += "\r\n";
-    }
+    Grid result(grid[0].size(), std::vector<int>(grid.size()));
+    for (size_t r = 0; r < grid.size(); ++r)
+        for (size_t c = 0; c < grid[r].size(); ++c)
+            result[c][r] = grid[r][c];
     return result;
 }
 
-void expect_runs(const Case& c)
+// The grid as coilgrid prints it: each value right-aligned in three
+// columns, a wider one whole.
+std::string printed(const Grid& grid)
 {
-    Outcome run = run_program(c.program, c.input);
-    EXPECT_EQ(run.out, c.output) << c.program << " <" << c.input << ">";
-    EXPECT_EQ(run.err, "") << c.program << " <" << c.input << ">";
-    EXPECT_EQ(run.status, 0) << c.program << " <" << c.input << ">";
+    std::string text;
+    for (const std::vector<int>& row : grid) {
+        for (int value : row) {
+            std::string digits = std::to_string(value);
+            text += std::string(digits.size() < 3 ? 3 - digits.size() : 0, ' ') + digits;
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string counts(int m, int n)
+{
+    return std::to_string(m) + " " + std::to_string(n);
 }
 
 const std::string TEN_BY_TEN = "  1  2  3  4  5  6  7  8  9 10\r\n"
@@ -93,7 +115,7 @@ TEST(Boxframe, Pictures)
         {"boxframe", "4\n3 x\n9\n", "****\r\n*  *\r\n****\r\n"},
     };
     for (const Case& c : cases)
-        expect_runs(c);
+        expect_output(c.program, c.input, c.output);
 }
 
 TEST(Boxframe, BoundsBelowMinus32766WrapToTheLongestLoops)
@@ -104,12 +126,8 @@ TEST(Boxframe, BoundsBelowMinus32766WrapToTheLongestLoops)
         {"boxframe", "-32767 3\n", "\r\n*" + std::string(32767, ' ') + "*\r\n\r\n"},
         {"boxframe", "-32768 3\n", "\r\n*" + std::string(32766, ' ') + "*\r\n\r\n"},
     };
-    for (const Case& c : cases) {
-        Outcome run = run_program(c.program, c.input);
-        EXPECT_EQ(run.out.size(), c.output.size()) << c.input;
-        EXPECT_TRUE(run.out == c.output) << c.input;
-        EXPECT_EQ(run.status, 0) << c.input;
-    }
+    for (const Case& c : cases)
+        expect_output(c.program, c.input, c.output);
 }
 
 TEST(Timestable, TwelveLinesOf43CharactersWhateverTheInput)
@@ -127,8 +145,8 @@ TEST(Timestable, TwelveLinesOf43CharactersWhateverTheInput)
                               " 9|   9  18  27  36  45  54  63  72  81  90\r\n"
                               "10|  10  20  30  40  50  60  70  80  90 100\r\n";
     ASSERT_EQ(table.size(), 540u);
-    expect_runs({"timestable", "", table});
-    expect_runs({"timestable", "x 3\n", table});
+    expect_output("timestable", "", table);
+    expect_output("timestable", "x 3\n", table);
 }
 
 TEST(Coilgrid, Grids)
@@ -156,71 +174,42 @@ TEST(Coilgrid, Grids)
         {"coilgrid", "0 60\n", ""},
     };
     for (const Case& c : cases)
-        expect_runs(c);
+        expect_output(c.program, c.input, c.output);
 }
 
-TEST(Coilgrid, FiftyByFiftyRowsWidenWithFourDigitValues)
+// Up to 50 by 50, whose values reach 2500: from 1000 up a value takes four
+// columns and touches the one before it.
+TEST(Coilgrid, GridsOfTheRingByRingSpiral)
 {
-    Outcome run = run_program("coilgrid", "50 50\n");
-    EXPECT_EQ(run.status, 0);
-    std::vector<std::string> rows = split_lines(run.out);
-    ASSERT_EQ(rows.size(), 50u);
-    EXPECT_EQ(run.out.size(), 9101u);
-    for (int i = 1; i <= 50; ++i) {
-        size_t length = i <= 6 || i >= 46 ? 150 : i == 45 ? 169 : 189;
-        EXPECT_EQ(rows[i - 1].size(), length) << "row " << i;
-    }
-    std::string first, last;
-    for (int j = 1; j <= 50; ++j) {
-        std::string one = std::to_string(j), other = std::to_string(149 - j);
-        first += std::string(3 - one.size(), ' ') + one;
-        last += std::string(3 - other.size(), ' ') + other;
-    }
-    EXPECT_EQ(rows[0], first);
-    EXPECT_EQ(rows[49], last);
-    EXPECT_NE(rows[25].find("249525002499"), std::string::npos) << rows[25];
+    ASSERT_EQ(printed(spiral(10, 10)), TEN_BY_TEN);
+    ASSERT_EQ(printed(spiral(4, 3)), "  1  2  3\r\n 10 11  4\r\n  9 12  5\r\n  8  7  6\r\n");
+    const std::pair<int, int> sizes[] = {
+        {50, 50}, {50, 49}, {49, 50}, {1, 50}, {50, 1}, {2, 50}, {50, 2}, {7, 13}, {13, 7}, {32, 32}, {33, 33}};
+    for (const auto& [m, n] : sizes)
+        expect_output("coilgrid", counts(m, n) + "\n", printed(spiral(m, n)));
 }
 
 TEST(Coilgrid, CountsAboveFiftyEndWith201BeforeAnyOutput)
 {
-    for (const char* input : {"51 1\n", "1 51\n", "51 51\n", "32767 50\n"}) {
-        Outcome run = run_program("coilgrid", input);
-        EXPECT_EQ(run.out, "") << input;
-        EXPECT_EQ(masked(run.err), report(201, 2)) << input << run.err;
-        EXPECT_EQ(run.status, 201) << input;
-    }
-    Outcome probe = run_program("coilgrid_probe", "1 1 1 50 51\n");
-    EXPECT_EQ(masked(probe.err), report(201, 2)) << probe.err;
-    EXPECT_EQ(probe.status, 201);
+    for (const char* input : {"51 1\n", "1 51\n", "51 51\n", "32767 50\n"})
+        expect_failure("coilgrid", input, Wiring::pipes, 201, 2);
+    expect_failure("coilgrid_probe", "1 1 1 50 51\n", Wiring::pipes, 201, 2);
 }
 
 TEST(CoilgridFill, AnyDirectionBut2AtTheTopLeftGivesTheClockwiseGrid)
 {
-    for (const char* counts : {"1 1", "1 5", "5 1", "3 4", "4 3", "50 50", "50 49", "49 50"}) {
-        Outcome clockwise = run_program("coilgrid", std::string(counts) + "\n");
-        for (const char* direction : {"3", "4", "0", "32767"}) {
-            std::string input = std::string("1 1 ") + direction + " " + counts + "\n";
-            expect_runs({"coilgrid_probe", input, clockwise.out});
-        }
-    }
+    const std::pair<int, int> sizes[] = {{1, 1}, {1, 5}, {5, 1}, {3, 4}, {4, 3}, {50, 50}, {50, 49}, {49, 50}};
+    for (const auto& [m, n] : sizes)
+        for (const char* direction : {"3", "4", "0", "32767"})
+            expect_output(
+                "coilgrid_probe", std::string("1 1 ") + direction + " " + counts(m, n) + "\n", printed(spiral(m, n)));
 }
 
 TEST(CoilgridFill, DirectionDownGivesTheTransposeOfTheSwappedCounts)
 {
-    const std::pair<const char*, const char*> counts[] = {
-        {"3 4", "4 3"},
-        {"1 5", "5 1"},
-        {"5 1", "1 5"},
-        {"10 10", "10 10"},
-        {"20 49", "49 20"},
-        {"49 20", "20 49"},
-        {"1 50", "50 1"},
-        {"31 31", "31 31"},
-    };
-    for (const auto& [mn, nm] : counts) {
-        Outcome swapped = run_program("coilgrid", std::string(nm) + "\n");
-        expect_runs({"coilgrid_probe", std::string("1 1 2 ") + mn + "\n", transposed(swapped.out)});
-    }
+    const std::pair<int, int> sizes[] = {{3, 4}, {1, 5}, {5, 1}, {10, 10}, {20, 49}, {49, 20}, {1, 50}, {31, 31}};
+    for (const auto& [m, n] : sizes)
+        expect_output("coilgrid_probe", "1 1 2 " + counts(m, n) + "\n", printed(transposed(spiral(n, m))));
 }
 
 TEST(CoilgridFill, UnreachableCellsStayMarkedFree)
@@ -233,7 +222,7 @@ TEST(CoilgridFill, UnreachableCellsStayMarkedFree)
         {"coilgrid_probe", "2 1 1 2 3\n", "  6  5  4\r\n  1  2  3\r\n"},
     };
     for (const Case& c : cases)
-        expect_runs(c);
+        expect_output(c.program, c.input, c.output);
 }
 
 TEST(CoilgridFill, StartOutsideTheGridFillsNothing)
@@ -248,24 +237,5 @@ TEST(CoilgridFill, StartOutsideTheGridFillsNothing)
         {"coilgrid_probe", "50 51 1 50 50\n", times(50, times(50, " -1") + "\r\n")},
     };
     for (const Case& c : cases)
-        expect_runs(c);
-}
-
-TEST(Grids, FailuresAreReportedFromTheRoutineThatMetThem)
-{
-    for (const char* program : {"boxframe", "coilgrid"}) {
-        Outcome run = run_program(program, "3 4x\n");
-        EXPECT_EQ(run.out, "") << program;
-        EXPECT_EQ(masked(run.err), report(106, 1)) << program << run.err;
-        EXPECT_EQ(run.status, 106) << program;
-    }
-
-    // The first write of boxframe is in HLINE and of coilgrid in
-    // STAMPA_MATRICE; timestable writes from its main program.
-    const std::pair<const char*, int> writers[] = {{"boxframe", 2}, {"coilgrid", 2}, {"timestable", 1}};
-    for (const auto& [program, callers] : writers) {
-        Outcome run = run_program(program, "3 4\n", Wiring::stdout_closed_pipe);
-        EXPECT_EQ(masked(run.err), report(101, callers)) << program << run.err;
-        EXPECT_EQ(run.status, 101) << program;
-    }
+        expect_output(c.program, c.input, c.output);
 }

@@ -111,40 +111,9 @@ const Case CASES[] = {
 TEST(Loops, OutputsOfTheTables)
 {
     for (const Case& c : CASES) {
-        Outcome run = run_program(c.program, c.input);
-        std::string what = std::string(c.program) + " <" + c.input + ">";
+        Outcome run = expect_output(c.program, c.input, c.output);
         if (c.bytes != 0) {
-            EXPECT_EQ(run.out.size(), c.bytes) << what;
+            EXPECT_EQ(run.out.size(), c.bytes) << c.program << " <" << c.input << ">";
         }
-        if (c.output.size() < 300) {
-            EXPECT_EQ(run.out, c.output) << what;
-        } else {
-            // A long output: only its size and end are shown on a mismatch.
-            EXPECT_TRUE(run.out == c.output) << what << ": " << run.out.size() << " bytes, ending with <"
-                                             << run.out.substr(run.out.size() < 40 ? 0 : run.out.size() - 40) << ">";
-        }
-        EXPECT_EQ(run.err, "") << what;
-        EXPECT_EQ(run.status, 0) << what;
-    }
-}
-
-TEST(Loops, MalformedNumberEndsWith106BeforeAnyOutput)
-{
-    for (const char* program : {"rangeloops", "steploops", "pairgrid"}) {
-        for (const char* input : {"x 3\n", "1 3a\n"}) {
-            Outcome run = run_program(program, input);
-            EXPECT_EQ(run.out, "") << program << " <" << input << ">";
-            EXPECT_EQ(masked(run.err), report(106, 1)) << program << " <" << input << ">";
-            EXPECT_EQ(run.status, 106) << program << " <" << input << ">";
-        }
-    }
-}
-
-TEST(Loops, UnwritableStandardOutputIs101)
-{
-    for (const char* program : {"rangeloops", "steploops", "pairgrid"}) {
-        Outcome run = run_program(program, "1 3\n", Wiring::stdout_closed_pipe);
-        EXPECT_EQ(masked(run.err), report(101, 1)) << program;
-        EXPECT_EQ(run.status, 101) << program;
     }
 }

@@ -138,6 +138,13 @@ TEST_F(Reader, TokensStopAt255Bytes)
     EXPECT_EQ(READ_INTEGER(), 0);
     EXPECT_EQ(READ_INTEGER(), 12);
     EXPECT_EQ(pending_failure, 0);
+
+    // A token of exactly 255 bytes is one token: its last two digits are
+    // not split off, and the blank after it still ends it.
+    script({{std::string(253, '0') + "12 3"}});
+    EXPECT_EQ(READ_INTEGER(), 12);
+    EXPECT_EQ(READ_INTEGER(), 3);
+    EXPECT_EQ(pending_failure, 0);
 }
 
 TEST_F(Reader, MalformedTokenIsConsumedAndRecords106)
@@ -180,6 +187,7 @@ TEST_F(Reader, RealReadAtTheEndOfInput)
         {{{"1.5 \x1a"}}, false, 106},  // blanks then byte 26: failure
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "<" << c.input[0].bytes << ">, line skip " << c.skip_line_between);
         script(c.input);
         EXPECT_EQ(READ_REAL(), 1.5);
         if (c.skip_line_between)
@@ -220,6 +228,7 @@ TEST_F(Reader, SkipLineEndsAtLfCrLfOrALoneCr)
         {{{"xy\r\nz"}}, "z"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "<" << c.input[0].bytes << ">, then " << c.input.size() - 1 << " more");
         script(c.input);
         SKIP_LINE();
         EXPECT_EQ(unread(), c.left);

@@ -1,10 +1,14 @@
 #include "run_program.hpp"
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +19,46 @@ static std::string program_path(const std::string& program)
     return std::string(PROGRAM_DIR) + "/" + program;
 }
 
+// In the child: a new session with the terminal as its controlling
+// terminal. The session leader stays in the terminal's foreground group and
+// waits, ending as the program ends; the program goes on in a process group
+// of its own, in the background, with SIGTTIN ignored, so that its reads of
+// the terminal fail instead of stopping it.
+static void enter_background_of_terminal(const std::string& name)
+{
+    setsid();
+    int terminal = open(name.c_str(), O_RDWR | O_NOCTTY);
+    ioctl(terminal, TIOCSCTTY, 0);
+    pid_t program = fork();
+    if (program != 0) {
+        int status = 0;
+        while (waitpid(program, &status, 0) < 0 && errno == EINTR) { }
+        if (WIFSIGNALED(status)) {
+            signal(WTERMSIG(status), SIG_DFL);
+            raise(WTERMSIG(status));
+        }
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+    }
+    setpgid(0, 0);
+    signal(SIGTTIN, SIG_IGN);
+    dup2(terminal, 0);
+    close(terminal);
+}
+
 Outcome run_program(const std::string& program, const std::string& input, Wiring wiring)
 {
+    int terminal_master = -1;
+    std::string terminal_name;
+    if (wiring == Wiring::stdin_background) {
+        terminal_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (terminal_master < 0)
+            return {};
+        if (grantpt(terminal_master) != 0 || unlockpt(terminal_master) != 0) {
+            close(terminal_master);
+            return {};
+        }
+        terminal_name = ptsname(terminal_master);
+    }
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
         return {};
@@ -48,6 +90,9 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
             break;
         case Wiring::stderr_closed:
             close(2);
+            break;
+        case Wiring::stdin_background:
+            enter_background_of_terminal(terminal_name);
             break;
         case Wiring::non_blocking_slow:
             fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
@@ -112,8 +157,27 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
             close(fd);
     int status = 0;
     waitpid(child, &status, 0);
+    if (terminal_master >= 0)
+        close(terminal_master);  // open until the child ends, so the terminal is not hung up
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+pid_t start_program(const std::string& program, int in, int out, int err, void (*prepare)())
+{
+    std::string path = program_path(program);
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err, 2);
+        if (prepare != nullptr)
+            prepare();
+        signal(SIGPIPE, SIG_DFL);
+        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return child;
 }
 
 static bool upper_hex(char c)
@@ -152,4 +216,35 @@ std::string first_address(const std::string& text)
 {
     size_t at = text.find('$');
     return at == std::string::npos ? std::string() : text.substr(at + 1, 16);
+}
+
+static std::string described(const std::string& program, const std::string& input)
+{
+    return program + " <" + input + ">";
+}
+
+Outcome expect_output(const std::string& program, const std::string& input, const std::string& output)
+{
+    SCOPED_TRACE(described(program, input));
+    Outcome run = run_program(program, input);
+    if (output.size() < 300) {
+        EXPECT_EQ(run.out, output);
+    } else {
+        size_t tail = run.out.size() < 40 ? 0 : run.out.size() - 40;
+        EXPECT_EQ(run.out.size(), output.size());
+        EXPECT_TRUE(run.out == output) << run.out.size() << " bytes, ending with <" << run.out.substr(tail) << ">";
+    }
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    return run;
+}
+
+void expect_failure(const std::string& program, const std::string& input, Wiring wiring, int number, int callers,
+    const std::string& output)
+{
+    SCOPED_TRACE(described(program, input));
+    Outcome run = run_program(program, input, wiring);
+    EXPECT_EQ(run.out, output);
+    EXPECT_EQ(masked(run.err), report(number, callers)) << run.err;
+    EXPECT_EQ(run.status, number);
 }

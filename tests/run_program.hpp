@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <sys/types.h>
 
 // How the child's standard streams are wired.
 enum class Wiring {
@@ -14,6 +15,7 @@ enum class Wiring {
     stdin_directory,     // stdin is a directory
     stderr_closed,       // no stderr at all
     non_blocking_slow,   // stdin and stdout are non-blocking pipes served late
+    stdin_background,    // stdin is a terminal, read from a background process group
 };
 
 struct Outcome {
@@ -26,6 +28,11 @@ struct Outcome {
 // standard input.
 Outcome run_program(const std::string& program, const std::string& input, Wiring wiring = Wiring::pipes);
 
+// Starts the program with in, out and err as its standard streams, after
+// prepare (when given) has run in the child; returns the child's process id.
+// The caller closes its own descriptors and waits for the child.
+pid_t start_program(const std::string& program, int in, int out, int err, void (*prepare)() = nullptr);
+
 // The failure report text with every "$" address replaced by "$@", once
 // each address is checked to be 16 upper-case hexadecimal digits; an
 // address of another form is left as it is, so the comparison fails.
@@ -37,3 +44,15 @@ std::string report(int number, int callers);
 // Splits a report's addresses out, in order (for checking that the first two
 // lines name the same location).
 std::string first_address(const std::string& text);
+
+// Runs the program and expects a normal run: exactly this standard output,
+// nothing on standard error, exit status 0. A failed check names the
+// program and its input; a long output is shown by its size and its end.
+// Returns the run for further checks.
+Outcome expect_output(const std::string& program, const std::string& input, const std::string& output);
+
+// Runs the program and expects a console failure: this standard output,
+// the report of the number with this many caller lines on standard error,
+// and the number as exit status.
+void expect_failure(const std::string& program, const std::string& input, Wiring wiring, int number, int callers,
+    const std::string& output = "");

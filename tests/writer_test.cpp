@@ -79,6 +79,25 @@ TEST_F(Writer, FullBufferWaitsForTheNextAdditionOrTheEnd)
     EXPECT_EQ(fake::writes, (Writes{std::string(256, 'c'), "d"}));
 }
 
+// A padded item takes the long way into the buffer; when it fills the
+// buffer exactly, the buffer still waits for the next addition.
+TEST_F(Writer, PaddedItemThatFillsTheBufferExactlyWaitsToo)
+{
+    WRITE_INTEGER(OUTPUT, 256, 7);
+    EXPECT_TRUE(fake::writes.empty());
+    EXPECT_EQ(OUTPUT.end, 256);
+    END_LINE(OUTPUT);
+    EXPECT_EQ(fake::writes, (Writes{std::string(255, ' ') + "7", "\r\n"}));
+
+    fake::reset();
+    WRITE_TEXT(OUTPUT, 0, "ab");
+    WRITE_TEXT(OUTPUT, 254, "radi");
+    EXPECT_TRUE(fake::writes.empty());
+    WRITE_CHAR(OUTPUT, 0, '!');
+    END_WRITE(OUTPUT);
+    EXPECT_EQ(fake::writes, (Writes{"ab" + std::string(250, ' ') + "radi", "!"}));
+}
+
 TEST_F(Writer, LongStatementGoesOutInBlocksOf256)
 {
     WRITE_TEXT(OUTPUT, 0, std::string(200, 'x'));
@@ -123,4 +142,51 @@ TEST_F(Writer, RefusedWriteRecords101AndTheOperationStillCompletes)
     ASSERT_EQ(fake::writes.size(), 3u);
     EXPECT_EQ(fake::writes[2], std::string(88, 'z'));
     EXPECT_EQ(OUTPUT.end, 0);
+}
+
+// A terminal may take part of a write now and the rest later. The
+// statement below is 302 bytes, handed over as a block of 256 and then 46;
+// each write offers what is not taken yet.
+struct CountsCase {
+    const char* what;
+    std::vector<int32_t> counts;  // what the writes report, in order
+    std::vector<size_t> offers;   // the bytes offered by each write
+    uint16_t failure;
+};
+
+static const CountsCase COUNTS[] = {
+    {"one byte taken", {1}, {256, 255, 46}, 0},
+    {"half taken", {128}, {256, 128, 46}, 0},
+    {"all but one taken", {255}, {256, 1, 46}, 0},
+    {"several parts in a row, in both blocks", {1, 2, 100, 150, 3, 45}, {256, 255, 253, 153, 3, 46, 1}, 0},
+    {"nothing taken", {0}, {256}, 101},
+    {"nothing taken after a part", {10, 0}, {256, 246}, 101},
+    {"a failure after a part", {10, -1}, {256, 246}, 101},
+    {"nothing taken of the last block's rest", {256, 40, 0}, {256, 46, 6}, 101},
+};
+
+TEST_F(Writer, PartsTakenLoseNothingAndOnlyNothingTakenRecords101)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += static_cast<char>('a' + i % 26);
+    const std::string statement = text + "\r\n";
+    for (const CountsCase& c : COUNTS) {
+        fake::reset();
+        fake::write_counts = c.counts;
+        WRITE_TEXT(OUTPUT, 0, text);
+        END_LINE(OUTPUT);
+        size_t taken = statement.size();
+        if (c.failure != 0) {
+            taken = 0;
+            for (int32_t count : c.counts)
+                taken += count > 0 ? static_cast<size_t>(count) : 0;
+        }
+        EXPECT_EQ(fake::taken, statement.substr(0, taken)) << c.what;
+        EXPECT_EQ(pending_failure, c.failure) << c.what;
+        std::vector<size_t> offers;
+        for (const std::string& w : fake::writes)
+            offers.push_back(w.size());
+        EXPECT_EQ(offers, c.offers) << c.what;
+    }
 }

@@ -1,0 +1,275 @@
+// Standard output on devices that take a write in parts or refuse it: a
+// full terminal while the program is stopped and continued, a non-blocking
+// terminal read slowly, and a file past the file-size limit.
+
+#include "run_program.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Every wait of one run ends by this time after the run's start.
+constexpr auto RUN_LIMIT = std::chrono::seconds(20);
+
+// rangeloops over the whole 16-bit range writes 1,211,308 bytes.
+const std::string WHOLE_RANGE = "-32768 32767\n";
+
+const std::string& whole_range_through_a_pipe()
+{
+    static const std::string out = run_program("rangeloops", WHOLE_RANGE).out;
+    return out;
+}
+
+// A pseudo-terminal in raw mode, so that the bytes written to its slave
+// reach the master as they are (no LF made into CR LF).
+struct Terminal {
+    int master = -1;
+    int slave = -1;
+
+    Terminal()
+    {
+        master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+            return;
+        slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        termios raw{};
+        if (slave < 0 || tcgetattr(slave, &raw) != 0)
+            return;
+        cfmakeraw(&raw);
+        tcsetattr(slave, TCSANOW, &raw);
+    }
+    ~Terminal()
+    {
+        for (int fd : {master, slave})
+            if (fd >= 0)
+                close(fd);
+    }
+    bool ready() const { return master >= 0 && slave >= 0; }
+    void close_slave()
+    {
+        close(slave);
+        slave = -1;
+    }
+};
+
+// A program started with its input waiting in a pipe on standard input,
+// out as standard output and a pipe as standard error.
+struct Child {
+    pid_t pid = -1;
+    int err = -1;
+    bool ended = false;
+    int status = -1;  // the exit status, or -1 when a signal ended it
+    Clock::time_point limit = Clock::now() + RUN_LIMIT;
+
+    Child(const std::string& program, const std::string& input, int out, void (*prepare)() = nullptr)
+    {
+        int in[2], errors[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(errors, O_CLOEXEC) != 0)
+            return;
+        // The input is a line: the pipe holds it all at once.
+        if (write(in[1], input.data(), input.size()) == static_cast<ssize_t>(input.size()))
+            pid = start_program(program, in[0], out, errors[1], prepare);
+        close(in[0]);
+        close(in[1]);
+        close(errors[1]);
+        err = errors[0];
+    }
+    ~Child()
+    {
+        if (pid > 0 && !ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (err >= 0)
+            close(err);
+    }
+
+    bool out_of_time() const { return Clock::now() >= limit; }
+
+    // Waits (bounded) for the next change of the child's state that waitpid
+    // reports with flags; returns that status, or 0 when there was none.
+    int next_state(int flags)
+    {
+        while (pid > 0 && !ended && !out_of_time()) {
+            int state = 0;
+            if (waitpid(pid, &state, flags | WNOHANG) == pid) {
+                ended = WIFEXITED(state) || WIFSIGNALED(state);
+                if (WIFEXITED(state))
+                    status = WEXITSTATUS(state);
+                return state;
+            }
+            std::this_thread::sleep_for(milliseconds(1));
+        }
+        return 0;
+    }
+
+    bool stop_and_continue()
+    {
+        return kill(pid, SIGSTOP) == 0 && WIFSTOPPED(next_state(WUNTRACED)) && kill(pid, SIGCONT) == 0 &&
+            WIFCONTINUED(next_state(WCONTINUED));
+    }
+
+    // The bytes the child's writes have taken so far, as the system counts
+    // them; -1 when it cannot be known.
+    long long bytes_written() const
+    {
+        std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+        std::string key;
+        long long value = -1;
+        while (io >> key >> value)
+            if (key == "wchar:")
+                return value;
+        return -1;
+    }
+
+    // Waits until the child's writes have taken no byte for 100 ms.
+    void wait_for_no_progress() const
+    {
+        long long last = -2;
+        int quiet = 0;
+        while (quiet < 5 && !out_of_time()) {
+            long long now = bytes_written();
+            quiet = now == last ? quiet + 1 : 0;
+            last = now;
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+    }
+
+    // Waits for the end and takes standard error; a child that outlives its
+    // time is killed.
+    std::string finish()
+    {
+        next_state(0);
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            ended = true;
+            return "[killed: out of time]";
+        }
+        std::string text;
+        char buffer[4096];
+        for (ssize_t got; (got = read(err, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(got));
+        return text;
+    }
+};
+
+// Reads the terminal's master, at most chunk bytes a read and a pause after
+// each, until limit bytes have come or the child has closed the slave and
+// every byte is read: then the master reports an error.
+std::string read_terminal(const Terminal& terminal, const Child& child, size_t chunk, std::chrono::microseconds pause,
+    size_t limit = SIZE_MAX)
+{
+    std::string out;
+    char buffer[65536];
+    chunk = std::min(chunk, sizeof buffer);
+    while (out.size() < limit && !child.out_of_time()) {
+        pollfd ready{terminal.master, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0)
+            continue;
+        ssize_t got = read(terminal.master, buffer, std::min(chunk, limit - out.size()));
+        if (got < 0 && errno != EINTR && errno != EAGAIN)
+            break;
+        if (got > 0)
+            out.append(buffer, static_cast<size_t>(got));
+        std::this_thread::sleep_for(pause);
+    }
+    return out;
+}
+
+// The whole output, in bytes and size, and a normal end.
+void expect_whole_range(const std::string& out, const std::string& err, int status)
+{
+    const std::string& expected = whole_range_through_a_pipe();
+    ASSERT_EQ(expected.size(), 1211308u);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out.size(), expected.size());
+    EXPECT_TRUE(out == expected) << "the terminal's bytes differ from the pipe's";
+}
+
+TEST(TerminalOutput, StoppedAndContinuedWhileTheTerminalIsFull)
+{
+    Terminal terminal;
+    if (!terminal.ready())
+        GTEST_SKIP() << "no pseudo-terminal on this machine";
+    Child child("rangeloops", WHOLE_RANGE, terminal.slave);
+    terminal.close_slave();
+    ASSERT_GT(child.pid, 0);
+
+    // Each time: the child blocks in a write on the full terminal, is
+    // stopped and continued there, and then gets some room, never a whole
+    // number of blocks, so that the next stop finds a write half done.
+    std::string out;
+    for (int round = 0; round < 6; ++round) {
+        child.wait_for_no_progress();
+        ASSERT_TRUE(child.stop_and_continue()) << "round " << round << ", ended with status " << child.status;
+        out += read_terminal(terminal, child, 1000, std::chrono::microseconds(0), 1000);
+    }
+    out += read_terminal(terminal, child, 65536, std::chrono::microseconds(0));
+    std::string err = child.finish();
+    expect_whole_range(out, err, child.status);
+}
+
+TEST(TerminalOutput, NonBlockingTerminalReadSlowly)
+{
+    Terminal terminal;
+    if (!terminal.ready())
+        GTEST_SKIP() << "no pseudo-terminal on this machine";
+    Child child("rangeloops", WHOLE_RANGE, terminal.slave, [] { fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK); });
+    terminal.close_slave();
+    ASSERT_GT(child.pid, 0);
+
+    // The terminal fills up long before the first read, and later reads
+    // make room in small parts.
+    child.wait_for_no_progress();
+    std::string out = read_terminal(terminal, child, 1500, std::chrono::microseconds(300));
+    std::string err = child.finish();
+    expect_whole_range(out, err, child.status);
+}
+
+TEST(FileOutput, WritePastTheFileSizeLimitIs101)
+{
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "output_devices_XXXXXX";
+    std::string name = dir.string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    std::filesystem::path file = std::filesystem::path(name) / "out";
+    int out = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(out, 0);
+
+    Child child("addtwo", "2 3\n", out, [] {
+        rlimit none{};
+        getrlimit(RLIMIT_FSIZE, &none);
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+        signal(SIGXFSZ, SIG_DFL);  // what a shell gives the program
+    });
+    close(out);
+    ASSERT_GT(child.pid, 0);
+    std::string err = child.finish();
+    EXPECT_EQ(child.status, 101);
+    EXPECT_EQ(masked(err), report(101, 1));
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+    std::filesystem::remove_all(name);
+}
+
+}  // namespace
