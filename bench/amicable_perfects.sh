@@ -1,54 +1,27 @@
 #!/usr/bin/env bash
 # Times amicable and perfects against plain C versions of the same loops
-# (bench/*_reference.c, built beside them with plain -O2) and prints how
-# many times as long each program takes as its reference. A benchmark to
-# run by hand; no test calls it.
+# (bench/*_reference.c, built beside them with plain -O2) and prints the
+# median wall time of each over paired runs and how many times as long
+# each program takes as its reference. A benchmark to run by hand; no test
+# calls it.
 #
-#     bench/amicable_perfects.sh          # best of 5 runs each
-#     RUNS=10 CC=clang bench/amicable_perfects.sh
+#     bench/amicable_perfects.sh [ROUNDS]     # 5 paired runs by default
+#     CC=clang bench/amicable_perfects.sh 10
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-runs=${RUNS:-5}
+rounds=${1:-5}
 cc=${CC:-cc}
 bin=build/default/bin
-out=build/default/bench
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
-if [ ! -f build/default/build.ninja ]; then
-    cmake --preset default >/dev/null
-fi
+[ -f build/default/build.ninja ] || cmake --preset default >/dev/null
 cmake --build --preset default --target amicable perfects >/dev/null
-mkdir -p "$out"
+gcc -O2 -o "$work/startup_timer" bench/startup_timer.c
 for name in amicable perfects; do
-    "$cc" -O2 -std=c11 -Wall -Wextra -Werror -o "$out/${name}_reference" "bench/${name}_reference.c"
+    "$cc" -O2 -std=c11 -Wall -Wextra -Werror -o "$work/${name}_reference" "bench/${name}_reference.c"
+    # Both must write the same bytes.
+    cmp <("$bin/$name" </dev/null) <("$work/${name}_reference")
+    "$work/startup_timer" "$rounds" /dev/null "$bin/$name" "$work/${name}_reference"
 done
-
-# The best wall time of $runs runs of a program, in microseconds.
-best_time() {
-    local best=0 start end took
-    for ((k = 0; k < runs; k++)); do
-        start=${EPOCHREALTIME/./}
-        "$1" </dev/null >/dev/null
-        end=${EPOCHREALTIME/./}
-        took=$((end - start))
-        if ((best == 0 || took < best)); then
-            best=$took
-        fi
-    done
-    echo "$best"
-}
-
-printf '%-10s %12s %12s %7s\n' program "program s" "reference s" ratio
-status=0
-for name in amicable perfects; do
-    if ! cmp -s <("$bin/$name" </dev/null) <("$out/${name}_reference"); then
-        echo "$name: output differs from its reference" >&2
-        status=1
-        continue
-    fi
-    program=$(best_time "$bin/$name")
-    reference=$(best_time "$out/${name}_reference")
-    awk -v n="$name" -v p="$program" -v r="$reference" \
-        'BEGIN { printf "%-10s %12.3f %12.3f %7.2f\n", n, p / 1e6, r / 1e6, p / r }'
-done
-exit $status

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Start-up cost: each program's whole run against a minimal statically
-# linked C program making the same system calls. Prints, per program, the
-# ratio of callgrind instruction counts (exact, repeatable) and the ratio of
-# median wall times over paired runs. A benchmark to run by hand.
+# Start-up cost: each program's whole run against two references that make
+# the same system calls as the layer's set-up and the program's run: one
+# linked statically against the system C library, and the floor, a static
+# program with no C library at all (bench/no_libc.c: its own entry, one raw
+# system call per call). Prints, per program, the callgrind instruction
+# counts (exact, repeatable) and the median wall times over paired runs,
+# each with the program's ratio to it. A benchmark to run by hand.
 #
 #   bench/startup.sh [ROUNDS]
 set -euo pipefail
@@ -18,19 +21,32 @@ gcc -O2 -o "$work/startup_timer" bench/startup_timer.c
 declare -A input=([alive]="" [addtwo]="2 3\n" [runnerup]="4\n7 9 3 9\n")
 declare -A variant=([alive]=ALIVE [addtwo]=ADDTWO [runnerup]=RUNNERUP)
 
+# The instructions a run executes, start to exit.
+count() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" < "$2" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
 for program in alive addtwo runnerup; do
-    reference="$work/${program}_reference"
-    gcc -O2 -static -D"${variant[$program]}" -o "$reference" bench/startup_reference.c
+    libc="$work/${program}_libc"
+    floor="$work/${program}_floor"
+    gcc -O2 -static -D"${variant[$program]}" -o "$libc" bench/startup_reference.c
+    gcc -O2 -static -nostdlib -no-pie -fno-builtin -fno-tree-loop-distribute-patterns -fno-stack-protector \
+        -D"${variant[$program]}" -o "$floor" bench/startup_reference.c bench/no_libc.c
     printf "${input[$program]}" > "$work/$program.in"
+    ours="build/default/bin/$program"
+    # All three must write the same bytes.
+    cmp <("$ours" < "$work/$program.in") <("$libc" < "$work/$program.in")
+    cmp <("$ours" < "$work/$program.in") <("$floor" < "$work/$program.in")
     if command -v valgrind >/dev/null; then
-        count() {
-            valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" < "$work/$program.in" 2>&1 >/dev/null |
-                sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
-        }
-        ours=$(count "build/default/bin/$program")
-        theirs=$(count "$reference")
-        awk -v p="$program" -v a="$ours" -v b="$theirs" \
-            'BEGIN { printf "%-12s instructions %8d   reference %8d   ratio %.3f\n", p, a, b, a / b }'
+        a=$(count "$ours" "$work/$program.in")
+        b=$(count "$libc" "$work/$program.in")
+        c=$(count "$floor" "$work/$program.in")
+        awk -v p="$program" -v a="$a" -v b="$b" -v c="$c" 'BEGIN {
+            printf "%-12s instructions %8d   %s_libc %8d ratio %.3f   %s_floor %8d ratio %.3f\n",
+                p, a, p, b, a / b, p, c, a / c }'
+    else
+        echo "$program: no valgrind, so no instruction counts (install the package valgrind)"
     fi
-    "$work/startup_timer" "$rounds" "$work/$program.in" "build/default/bin/$program" "$reference"
+    "$work/startup_timer" "$rounds" "$work/$program.in" "$ours" "$libc" "$floor"
 done

@@ -27,7 +27,3 @@ void write_failure_report(
 
 // Writes the report of the failure RUN_ERROR recorded, if there is one.
 void write_recorded_failure();
-
-// Sets the floating-point controls: traps on invalid operation, division by
-// zero and overflow; round to nearest; no flush to zero.
-void set_floating_point_controls();

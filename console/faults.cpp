@@ -6,6 +6,7 @@
 
 #include "console_text.hpp"
 #include "failures.hpp"
+#include "program.hpp"
 
 #include <csignal>
 #include <ucontext.h>

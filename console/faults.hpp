@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-inline constexpr uintptr_t STACK_GUARD = uintptr_t{64} * 1024;
-
 // Installs the handler for every processor fault, on a signal stack of its
 // own so that a stack overflow can still be reported. guard and guard_size
 // give the region below the main program's stack.

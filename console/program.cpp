@@ -1,5 +1,6 @@
 // The first and the last statement of every main program.
 
+#include "program.hpp"
 #include "console_text.hpp"
 #include "failures.hpp"
 #include "platform.hpp"

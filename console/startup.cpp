@@ -8,7 +8,9 @@
 
 #include <sys/mman.h>
 
+// The sizes of the main program's stack and of the guard below it.
 static constexpr uintptr_t STACK_RESERVE = uintptr_t{16} * 1024 * 1024;
+static constexpr uintptr_t STACK_GUARD = uintptr_t{64} * 1024;
 
 // The main program's stack: a guard region at its low end that no access
 // may touch, then the 16 MiB reserve. It lives in the zero-filled data

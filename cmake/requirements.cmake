@@ -1,0 +1,88 @@
+# Checks for the tools the build and its tests need. Each stops the
+# configuration with a message that names what is missing and the package
+# that brings it, so a machine without a tool fails at once instead of
+# building or testing less than it should.
+
+# The major version of clang-format that the tree is laid out with: another
+# version lays some lines out differently and fails the format test.
+set(CONSOLE_CLANG_FORMAT_MAJOR 14)
+
+# Before project(): the generator's build program and the compilers the
+# configuration names, which project() would otherwise report without
+# naming a package.
+macro(console_require_generator)
+    if(CMAKE_GENERATOR MATCHES "Ninja" AND NOT CMAKE_MAKE_PROGRAM)
+        find_program(CMAKE_MAKE_PROGRAM NAMES ninja ninja-build)
+        if(NOT CMAKE_MAKE_PROGRAM)
+            message(FATAL_ERROR "Ninja was not found: the presets build with it. Install the package ninja-build.")
+        endif()
+    endif()
+    foreach(console_language C CXX)
+        set(console_compiler "${CMAKE_${console_language}_COMPILER}")
+        if(console_compiler AND NOT IS_ABSOLUTE "${console_compiler}")
+            find_program(console_found_${console_language} NAMES ${console_compiler})
+            if(NOT console_found_${console_language})
+                message(FATAL_ERROR
+                    "The compiler ${console_compiler} was not found. "
+                    "Install the package that brings it (clang for clang and clang++, g++ for gcc and g++).")
+            endif()
+        endif()
+    endforeach()
+endmacro()
+
+# After project(): the sanitizers' (and libFuzzer's) run-times, which a
+# compiler can lack though it accepts the flags. kinds is a list for
+# -fsanitize=, such as address,undefined.
+function(console_require_sanitizers kinds)
+    include(CheckCXXSourceCompiles)
+    set(CMAKE_REQUIRED_FLAGS -fsanitize=${kinds})
+    set(CMAKE_REQUIRED_LINK_OPTIONS -fsanitize=${kinds})
+    set(CMAKE_REQUIRED_QUIET ON)
+    if(kinds MATCHES "fuzzer")
+        set(source "#include <cstddef>\n#include <cstdint>\n"
+                   "extern \"C\" int LLVMFuzzerTestOneInput(const uint8_t*, size_t) { return 0; }\n")
+    else()
+        set(source "int main() { return 0; }\n")
+    endif()
+    string(REPLACE "," "_" name "${kinds}")
+    check_cxx_source_compiles("${source}" CONSOLE_LINKS_${name})
+    if(NOT CONSOLE_LINKS_${name})
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+            string(REGEX MATCH "^[0-9]+" major "${CMAKE_CXX_COMPILER_VERSION}")
+            set(package "libclang-rt-${major}-dev")
+        else()
+            set(package "the compiler's libasan and libubsan (with gcc)")
+        endif()
+        message(FATAL_ERROR
+            "${CMAKE_CXX_COMPILER} cannot link a program with -fsanitize=${kinds}: "
+            "its run-times are missing. Install ${package}.")
+    endif()
+endfunction()
+
+# clang-format of the tree's major version, for the format test.
+function(console_require_clang_format)
+    find_program(CLANG_FORMAT clang-format)
+    if(NOT CLANG_FORMAT)
+        message(FATAL_ERROR
+            "clang-format was not found: the format test needs clang-format ${CONSOLE_CLANG_FORMAT_MAJOR}. "
+            "Install the package clang-format (clang-format-${CONSOLE_CLANG_FORMAT_MAJOR}).")
+    endif()
+    execute_process(COMMAND ${CLANG_FORMAT} --version OUTPUT_VARIABLE version)
+    if(NOT version MATCHES "version ${CONSOLE_CLANG_FORMAT_MAJOR}\\.")
+        string(REGEX REPLACE "\n.*" "" version "${version}")
+        message(FATAL_ERROR
+            "${CLANG_FORMAT} is '${version}': the tree is laid out with clang-format "
+            "${CONSOLE_CLANG_FORMAT_MAJOR}, and another major version lays some lines out differently. "
+            "Install clang-format-${CONSOLE_CLANG_FORMAT_MAJOR} as clang-format.")
+    endif()
+endfunction()
+
+# GoogleTest, for the unit and end-to-end tests.
+macro(console_require_googletest)
+    find_package(GTest QUIET)
+    if(NOT GTest_FOUND)
+        message(FATAL_ERROR
+            "GoogleTest was not found: the tests need it. Install the package libgtest-dev, "
+            "or configure with -DBUILD_TESTING=OFF to build only the programs.")
+    endif()
+endmacro()
