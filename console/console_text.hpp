@@ -79,6 +79,9 @@ extern "C" [[noreturn, gnu::noinline]] void run_error_found(uint16_t number);
 //   site number (a comment in the assembly, another one at every use) makes
 //   every use differ from every other, so that no two are merged either.
 //   Nothing marks the path as cold or as one that does not return.
+// - The frame is an input of the statement, so the routine's frame is set
+//   up before every check, also one that comes before the routine's first
+//   call: the report's walk starts from the frame link the callee saves.
 // - The call never returns, so it may push over the red zone of a routine
 //   that keeps data below its stack pointer. It realigns the stack to 16
 //   bytes first, as the callee expects at every call; the frame pointer
@@ -97,7 +100,7 @@ extern "C" [[noreturn, gnu::noinline]] void run_error_found(uint16_t number);
                  "call check_io_failed@PLT\n"                                                                          \
                  "1:\t# check %c[site]"                                                                                \
                  :                                                                                                     \
-                 : [pending] "m"(pending_failure), [site] "i"(__COUNTER__)                                             \
+                 : [pending] "m"(pending_failure), [site] "i"(__COUNTER__), [frame] "r"(__builtin_frame_address(0))    \
                  : "cc", "memory")
 
 // Ends the run with a failure that the calling routine found itself,
@@ -113,7 +116,8 @@ extern "C" [[noreturn, gnu::noinline]] void run_error_found(uint16_t number);
                  "call run_error_found@PLT\n\t"                                                                        \
                  "ud2\t# failure %c[site]"                                                                             \
                  :                                                                                                     \
-                 : "D"(static_cast<uint32_t>(static_cast<uint16_t>(number))), [site] "i"(__COUNTER__)                  \
+                 : "D"(static_cast<uint32_t>(static_cast<uint16_t>(number))), [site] "i"(__COUNTER__),                 \
+                 [frame] "r"(__builtin_frame_address(0))                                                               \
                  : "cc", "memory")
 
 // Comparisons of reals. Each is one signalling comparison (comisd), which

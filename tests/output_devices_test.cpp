@@ -210,8 +210,7 @@ void expect_whole_range(const std::string& out, const std::string& err, int stat
 TEST(TerminalOutput, StoppedAndContinuedWhileTheTerminalIsFull)
 {
     Terminal terminal;
-    if (!terminal.ready())
-        GTEST_SKIP() << "no pseudo-terminal on this machine";
+    ASSERT_TRUE(terminal.ready()) << "no pseudo-terminal on this machine";
     Child child("rangeloops", WHOLE_RANGE, terminal.slave);
     terminal.close_slave();
     ASSERT_GT(child.pid, 0);
@@ -233,8 +232,7 @@ TEST(TerminalOutput, StoppedAndContinuedWhileTheTerminalIsFull)
 TEST(TerminalOutput, NonBlockingTerminalReadSlowly)
 {
     Terminal terminal;
-    if (!terminal.ready())
-        GTEST_SKIP() << "no pseudo-terminal on this machine";
+    ASSERT_TRUE(terminal.ready()) << "no pseudo-terminal on this machine";
     Child child("rangeloops", WHOLE_RANGE, terminal.slave, [] { fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK); });
     terminal.close_slave();
     ASSERT_GT(child.pid, 0);

@@ -51,7 +51,8 @@ struct Routine {
 
 // The routines of the program's symbol table. A clone that the compiler
 // made of a routine ("f(int) [clone .constprop.0]", ".isra.N", ".part.N")
-// counts as that routine.
+// counts as that routine; its cold part ("[clone .cold]") does not, since
+// a failure call moved there would name no statement of the routine.
 std::vector<Routine> routines_of(const std::string& program)
 {
     std::vector<Routine> routines;
@@ -64,7 +65,10 @@ std::vector<Routine> routines_of(const std::string& program)
         if (type != 't' && type != 'T' && type != 'w' && type != 'W')
             continue;
         std::string name = line.substr(static_cast<size_t>(name_at));
-        routines.push_back({start, size, name.substr(0, name.find('('))});
+        std::string routine = name.substr(0, name.find('('));
+        if (name.find(".cold") != std::string::npos)
+            routine += " [cold part]";
+        routines.push_back({start, size, routine});
     }
     return routines;
 }

@@ -145,7 +145,8 @@ TEST_F(Writer, RefusedWriteRecords101AndTheOperationStillCompletes)
 }
 
 // A terminal may take part of a write now and the rest later. The
-// statement below is 302 bytes, handed over as a block of 256 and then 46;
+// statement below, two items of 150 bytes and the line end, is 302 bytes,
+// handed over as a block of 256 and then 46;
 // each write offers what is not taken yet.
 struct CountsCase {
     const char* what;
@@ -167,14 +168,17 @@ static const CountsCase COUNTS[] = {
 
 TEST_F(Writer, PartsTakenLoseNothingAndOnlyNothingTakenRecords101)
 {
-    std::string text;
-    for (int i = 0; i < 300; ++i)
-        text += static_cast<char>('a' + i % 26);
-    const std::string statement = text + "\r\n";
+    std::string first, second;
+    for (int i = 0; i < 150; ++i) {
+        first += static_cast<char>('a' + i % 26);
+        second += static_cast<char>('A' + i % 26);
+    }
+    const std::string statement = first + second + "\r\n";
     for (const CountsCase& c : COUNTS) {
         fake::reset();
         fake::write_counts = c.counts;
-        WRITE_TEXT(OUTPUT, 0, text);
+        WRITE_TEXT(OUTPUT, 0, first);
+        WRITE_TEXT(OUTPUT, 0, second);
         END_LINE(OUTPUT);
         size_t taken = statement.size();
         if (c.failure != 0) {
