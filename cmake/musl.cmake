@@ -48,6 +48,12 @@ foreach(prefix IN LISTS CMAKE_SYSTEM_PREFIX_PATH)
     list(APPEND console_musl_include_paths ${prefix}/include/${console_musl_target} ${prefix}/musl/include)
     list(APPEND console_musl_library_paths ${prefix}/lib/${console_musl_target} ${prefix}/musl/lib)
 endforeach()
+# The found directories are cached: look again when a build
+# tree's musl has gone since, so that it stops with the message below.
+if(NOT EXISTS "${MUSL_INCLUDE_DIR}/stdio.h" OR NOT EXISTS "${MUSL_LIBRARY_DIR}/crt1.o")
+    unset(MUSL_INCLUDE_DIR CACHE)
+    unset(MUSL_LIBRARY_DIR CACHE)
+endif()
 find_path(MUSL_INCLUDE_DIR NAMES stdio.h ucontext.h PATHS ${console_musl_include_paths} NO_DEFAULT_PATH)
 find_path(MUSL_LIBRARY_DIR NAMES crt1.o PATHS ${console_musl_library_paths} NO_DEFAULT_PATH)
 if(NOT MUSL_INCLUDE_DIR OR NOT MUSL_LIBRARY_DIR)
@@ -124,7 +130,9 @@ target_compile_options(console_musl INTERFACE "-D__GLIBC_PREREQ(major,minor)=0")
 # every run. Before the objects: musl's crt1.o (the entry, which calls main)
 # and crti.o, then the compiler's crtbeginT.o for static links; after them:
 # musl's libc.a, libgcc for what the compiler calls on its own, then
-# crtend.o and crtn.o, which close the start files in reverse order.
+# crtend.o and crtn.o, which close the start files in reverse order. They
+# come last because CMake puts a target's own libraries after every library
+# it links: a program links the layer (and through it this target) last.
 target_link_options(console_musl INTERFACE
     -static -nostdlib $<$<CXX_COMPILER_ID:GNU>:-no-pie>
     ${MUSL_LIBRARY_DIR}/crt1.o ${MUSL_LIBRARY_DIR}/crti.o ${console_crtbegin})
