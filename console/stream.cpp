@@ -40,7 +40,9 @@ void stream_hand_over(TextStream& stream)
     stream.end = 0;  // after a failure, the bytes not taken are dropped
 }
 
-void stream_add(TextStream& stream, const uint8_t* bytes, int32_t n)
+// Adds n bytes, handing over each time the buffer fills up before all of
+// them are in. A buffer that becomes exactly full stays until later.
+static void stream_add(TextStream& stream, const uint8_t* bytes, int32_t n)
 {
     int32_t room = STREAM_BUFFER_SIZE - stream.end;
     while (room < n) {
@@ -55,7 +57,8 @@ void stream_add(TextStream& stream, const uint8_t* bytes, int32_t n)
     stream.end += n;
 }
 
-void stream_add_blanks(TextStream& stream, int64_t count)
+// Adds count blanks (byte 32) the same way, for any count.
+static void stream_add_blanks(TextStream& stream, int64_t count)
 {
     while (count > 0) {
         int32_t part = count < STREAM_BUFFER_SIZE ? static_cast<int32_t>(count) : STREAM_BUFFER_SIZE;

@@ -9,12 +9,5 @@
 // one that takes nothing, records 101 and drops what is left.
 void stream_hand_over(TextStream& stream);
 
-// Adds n bytes, handing over each time the buffer fills up before all of
-// them are in. A buffer that becomes exactly full stays until later.
-void stream_add(TextStream& stream, const uint8_t* bytes, int32_t n);
-
-// Adds count blanks (byte 32) the same way.
-void stream_add_blanks(TextStream& stream, int64_t count);
-
 // Writes a text right-aligned in a width: blanks up to the width, then the text.
 void stream_put_text(TextStream& stream, int32_t width, const uint8_t* text, int32_t length);

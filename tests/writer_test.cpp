@@ -134,6 +134,7 @@ TEST_F(Writer, RefusedWriteRecords101AndTheOperationStillCompletes)
 
     // While the failure is pending nothing is added, but END_WRITE still
     // hands over what the buffer holds.
+    WRITE_TEXT(OUTPUT, 0, "x");
     WRITE_INTEGER(OUTPUT, 0, 5);
     WRITE_CHAR(OUTPUT, 0, '!');
     END_LINE(OUTPUT);
