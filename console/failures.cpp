@@ -3,8 +3,6 @@
 
 #include "failures.hpp"
 
-#include <cstring>
-
 ProgramStack program_stack;
 
 struct RecordedFailure {

@@ -12,6 +12,7 @@ static volatile double one = 1.0;
 static volatile double minus_one = -1.0;
 static volatile double huge = 1.0e308;
 static volatile double tiny = 1.0e-300;
+static volatile double smallest = 4.9406564584124654e-324;  // the least subnormal
 static volatile double result;
 static volatile int16_t integer_zero = 0;
 static volatile int16_t integer_result;
@@ -45,8 +46,8 @@ static int16_t which;
     result = one / zero;
 }
 
-// A routine that touches no stack of its own gets no frame, so INNER
-// writes after its division, as most procedures do.
+// Two procedures deep: OUTER calls INNER, which divides and then writes,
+// as most procedures do.
 [[gnu::noinline]] static void INNER()
 {
     result = zero / zero;
@@ -137,6 +138,19 @@ void main_program()
         result = 0.1 + static_cast<double>(which) * 0.0;
         if (REAL_LESS(result, one) && REAL_GREATER(one, result) && !REAL_EQUAL(result, one))
             result = std::bit_cast<double>(uint64_t{0x7FF8000000000000}) * 2.0;  // a NaN times 2
+        break;
+    case 17:
+        result = std::bit_cast<double>(uint64_t{0x7FF8000000000000});
+        if (REAL_LESS(result, one))
+            result = 1.0;
+        break;
+    case 18:
+        result = std::bit_cast<double>(uint64_t{0x7FF8000000000000});
+        if (REAL_GREATER(one, result))
+            result = 1.0;
+        break;
+    case 19:
+        result = smallest * 3.0;  // a subnormal operand, used as it is
         break;
     }
 
