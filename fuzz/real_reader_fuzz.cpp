@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr uint64_t SIGN_BIT = uint64_t{1} << 63;
 constexpr uint64_t DEFAULT_NAN = 0xFFF8000000000000;
+constexpr uint64_t HIDDEN_BIT = uint64_t{1} << 52;
 
 std::string shown;  // the text under test, for the failure message
 
@@ -44,25 +46,27 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-// A plain decimal the nearest double can be had for: a sign, digits with
-// one point and an exponent of a few digits. exact tells whether the
-// layer's 19-digit significand holds all the significant digits (trailing
-// zeros cut), and scale is the power of ten the layer multiplies that
+// A plain decimal whose exact value can be checked: a sign, digits with one
+// point and an exponent of a few digits. Its value is digits * 10^power
+// (digits without leading or trailing zeros, empty for zero). exact tells
+// whether the layer's 19-digit significand holds all the significant
+// digits, and scale is the power of ten the layer multiplies that
 // significand by (digits past the 19th count as places).
-bool plain_decimal(const std::string& t, bool& exact, int& scale)
+bool plain_decimal(const std::string& t, std::string& digits, int& power, bool& exact, int& scale)
 {
     size_t i = 0, n = t.size();
     if (i < n && (t[i] == '+' || t[i] == '-'))
         ++i;
     bool point = false;
-    int digits = 0, significant = 0, places = 0;
-    std::string kept;  // the significant digits
+    int count = 0, significant = 0, places = 0, fraction = 0;
+    digits.clear();
     for (; i < n && (is_digit(t[i]) || (t[i] == '.' && !point)); ++i) {
         if (t[i] == '.') {
             point = true;
             continue;
         }
-        ++digits;
+        ++count;
+        fraction += point;
         if (significant == 0 && t[i] == '0') {
             places -= point;
             continue;
@@ -72,9 +76,9 @@ bool plain_decimal(const std::string& t, bool& exact, int& scale)
         else
             places += significant >= 19;
         ++significant;
-        kept += t[i];
+        digits += t[i];
     }
-    if (digits == 0)
+    if (count == 0)
         return false;
     int exponent = 0;
     if (i < n) {
@@ -95,37 +99,129 @@ bool plain_decimal(const std::string& t, bool& exact, int& scale)
             return false;
         exponent = minus ? -exponent : exponent;
     }
-    while (!kept.empty() && kept.back() == '0')
-        kept.pop_back();
-    exact = kept.size() <= 19;
+    // The significant digits end at the text's last digit, which has the
+    // place 10^-fraction.
+    power = exponent - fraction;
+    while (!digits.empty() && digits.back() == '0') {
+        digits.pop_back();
+        ++power;
+    }
+    exact = digits.size() <= 19;
     scale = places + exponent;
     return true;
+}
+
+// Unsigned integers of any size, 32 bits a limb, the lowest first: just
+// enough to compare a decimal text with a binary midpoint exactly.
+using Big = std::vector<uint32_t>;
+
+void multiply_add(Big& x, uint32_t factor, uint32_t addend)
+{
+    uint64_t carry = addend;
+    for (uint32_t& limb : x) {
+        carry += static_cast<uint64_t>(limb) * factor;
+        limb = static_cast<uint32_t>(carry);
+        carry >>= 32;
+    }
+    if (carry != 0)
+        x.push_back(static_cast<uint32_t>(carry));
+}
+
+void times_ten_to(Big& x, int count)
+{
+    for (; count >= 9; count -= 9)
+        multiply_add(x, 1000000000, 0);
+    for (; count > 0; --count)
+        multiply_add(x, 10, 0);
+}
+
+void times_two_to(Big& x, int count)
+{
+    for (; count >= 31; count -= 31)
+        multiply_add(x, uint32_t{1} << 31, 0);
+    if (count > 0)
+        multiply_add(x, uint32_t{1} << count, 0);
+}
+
+int compare(const Big& x, const Big& y)
+{
+    size_t nx = x.size(), ny = y.size();
+    while (nx > 0 && x[nx - 1] == 0)
+        --nx;
+    while (ny > 0 && y[ny - 1] == 0)
+        --ny;
+    if (nx != ny)
+        return nx < ny ? -1 : 1;
+    for (size_t k = nx; k-- > 0;)
+        if (x[k] != y[k])
+            return x[k] < y[k] ? -1 : 1;
+    return 0;
+}
+
+// x - y for x >= y.
+Big subtract(const Big& x, const Big& y)
+{
+    Big d = x;
+    int64_t borrow = 0;
+    for (size_t k = 0; k < d.size(); ++k) {
+        int64_t v = static_cast<int64_t>(d[k]) - borrow - (k < y.size() ? y[k] : 0);
+        borrow = v < 0;
+        d[k] = static_cast<uint32_t>(v + (borrow << 32));
+    }
+    return d;
+}
+
+// The text's value digits * 10^power against a midpoint k * 2^p, both
+// scaled to integers: the comparison, and whether they lie within 2^-58
+// of the midpoint of each other.
+int against_midpoint(const std::string& digits, int power, uint64_t k, int p, bool& close)
+{
+    Big text, middle;
+    for (char c : digits)
+        multiply_add(text, 10, static_cast<uint32_t>(c - '0'));
+    middle = {static_cast<uint32_t>(k), static_cast<uint32_t>(k >> 32)};
+    times_ten_to(power >= 0 ? text : middle, power >= 0 ? power : -power);
+    times_two_to(p >= 0 ? middle : text, p >= 0 ? p : -p);
+    int order = compare(text, middle);
+    Big gap = order >= 0 ? subtract(text, middle) : subtract(middle, text);
+    times_two_to(gap, 58);
+    close = compare(gap, middle) <= 0;
+    return order;
 }
 
 // The layer keeps 19 digits and scales by 64-bit powers of ten, so it may
 // miss the nearest double by one unit where the text lies within a few
 // 64-bit units of the midpoint between two doubles. Anywhere else it must
-// agree, and always when it holds every digit and does not scale at all
-// (ties then go to even).
-void check_nearest(const std::string& text, bool exact, int scale, uint64_t bits)
+// be the nearest double, and always when it holds every digit and does not
+// scale at all (ties then go to even). Near and beyond the ends of the
+// range the layer rounds twice or overflows on its own terms, so only
+// normal values from about 1e-300 to 1e300 are checked.
+void check_nearest(const std::string& digits, int power, bool exact, int scale, uint64_t bits)
 {
-    double nearest = strtod(text.c_str(), nullptr);
-    double a = std::fabs(nearest);
-    double b = std::fabs(std::bit_cast<double>(bits));
-    // Near and beyond the ends of the range the layer rounds twice or
-    // overflows on its own terms.
-    if ((a != 0 && (a < 1e-300 || a > 1e300)) || (b != 0 && (b < 1e-300 || b > 1e300)))
+    const int magnitude = static_cast<int>(digits.size()) - 1 + power;  // 10^magnitude <= value
+    if (digits.empty()) {
+        check((bits & ~SIGN_BIT) == 0, "zero text does not give zero");
         return;
-    uint64_t expected = std::bit_cast<uint64_t>(nearest);
-    if (bits == expected)
+    }
+    if (magnitude < -299 || magnitude > 299)
         return;
+    const uint64_t field = (bits >> 52) & 0x7FF;
+    check(field != 0 && field != 0x7FF, "a value well inside the range is not a normal double");
+    // The result is m * 2^q; its midpoints with the doubles next to it are
+    // (2m - 1) * 2^(q - 1) below (a quarter unit deeper at a power of two)
+    // and (2m + 1) * 2^(q - 1) above.
+    const uint64_t m = (bits & (HIDDEN_BIT - 1)) | HIDDEN_BIT;
+    const int q = static_cast<int>(field) - 1075;
+    bool close_below = false, close_above = false;
+    const int below = m == HIDDEN_BIT ? against_midpoint(digits, power, 4 * m - 1, q - 2, close_below)
+                                      : against_midpoint(digits, power, 2 * m - 1, q - 1, close_below);
+    const int above = against_midpoint(digits, power, 2 * m + 1, q - 1, close_above);
+    if (below > 0 && above < 0)
+        return;  // the nearest double
+    if ((below == 0 || above == 0) && (m & 1) == 0)
+        return;  // a tie, to even
     check(!exact || scale != 0, "unscaled significand not rounded to the nearest double");
-    uint64_t gap = bits > expected ? bits - expected : expected - bits;
-    check(a != 0 && gap == 1, "not the nearest double");
-    long double written = strtold(text.c_str(), nullptr);
-    long double middle =
-        (static_cast<long double>(nearest) + static_cast<long double>(std::bit_cast<double>(bits))) / 2;
-    check(std::fabs(written - middle) <= std::fabs(middle) * 0x1p-58L, "one unit off, far from a midpoint");
+    check(below <= 0 ? close_below : close_above, "one unit off, far from a midpoint");
 }
 
 }  // namespace
@@ -185,11 +281,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             "a leading 0 changes the result");
     }
 
+    std::string digits;
+    int power = 0, scale = 0;
     bool exact = false;
-    int scale = 0;
-    if (plain_decimal(text, exact, scale)) {
+    if (plain_decimal(text, digits, power, exact, scale)) {
         check(r.position == 0, "plain decimal is malformed");
-        check_nearest(text, exact, scale, r.bits);
+        check_nearest(digits, power, exact, scale, r.bits);
     }
     return 0;
 }

@@ -134,9 +134,15 @@ TEST_F(Reader, TokensStopAt255Bytes)
     READ_INTEGER();
     EXPECT_EQ(pending_failure, 106);  // 255 ones are far beyond the limit
 
+    // One refill takes 256 bytes: the token ends one byte short of them,
+    // and the next token runs on into the second refill (and, having taken
+    // its last byte, into a third that finds the end).
     script({{std::string(255, '0') + "12"}});
     EXPECT_EQ(READ_INTEGER(), 0);
+    EXPECT_EQ(unread(), "1");
+    EXPECT_EQ(fake::reads, 1);
     EXPECT_EQ(READ_INTEGER(), 12);
+    EXPECT_EQ(fake::reads, 3);
     EXPECT_EQ(pending_failure, 0);
 
     // A token of exactly 255 bytes is one token: its last two digits are
@@ -155,8 +161,10 @@ TEST_F(Reader, MalformedTokenIsConsumedAndRecords106)
     EXPECT_EQ(unread(), " 3");
     // Nothing is read while the failure is pending.
     EXPECT_EQ(READ_INTEGER(), 0);
+    EXPECT_EQ(std::bit_cast<uint64_t>(READ_REAL()), 0u);
     SKIP_LINE();
     EXPECT_EQ(unread(), " 3");
+    EXPECT_EQ(pending_failure, 106);
 }
 
 TEST_F(Reader, EndMarkIsNeverConsumed)
@@ -237,6 +245,14 @@ TEST_F(Reader, SkipLineEndsAtLfCrLfOrALoneCr)
     script({});
     SKIP_LINE();
     EXPECT_EQ(fake::reads, 1);
+
+    // A line end that empties the buffer ends the skip without a refill, so
+    // on a terminal it does not wait for the next line.
+    for (const char* line : {"5\n", "5\r\n"}) {
+        script({{line}, {"7"}});
+        SKIP_LINE();
+        EXPECT_EQ(fake::reads, 1) << line;
+    }
 }
 
 TEST_F(Reader, FailedSystemReadRecordsItsNumber)
@@ -256,4 +272,13 @@ TEST_F(Reader, FailedSystemReadRecordsItsNumber)
     script({{"1x"}, {"", 161}});
     READ_INTEGER();
     EXPECT_EQ(pending_failure, 106);  // a malformed one records 106 over it
+
+    script({{" "}, {"", 161}});
+    READ_REAL();
+    EXPECT_EQ(pending_failure, 161);  // ended after a blank, as at the end
+
+    script({{"a\r"}, {"", 161}, {"\nb"}});
+    SKIP_LINE();
+    EXPECT_EQ(pending_failure, 161);
+    EXPECT_EQ(fake::reads, 2);  // the skip ends at the failed refill
 }
