@@ -53,6 +53,34 @@ int counted_width()
     return std::clamp<int>(w, 0, 255);
 }
 
+// The value of a text the checks below have found well formed: an optional
+// blank or minus, digits, an optional point and digits, an optional E with
+// its signed exponent. Summed digit by digit in long double, which is close
+// enough for the loose bounds these checks allow.
+long double value_of(const std::string& text)
+{
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == ' ' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long double digits = 0;
+    int scale = 0;
+    for (; i < text.size() && is_digit(text[i]); ++i)
+        digits = digits * 10 + (text[i] - '0');
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && is_digit(text[i]); ++i, --scale)
+            digits = digits * 10 + (text[i] - '0');
+    if (i < text.size() && text[i] == 'E') {
+        bool down = text[++i] == '-';
+        int exponent = 0;
+        for (++i; i < text.size(); ++i)
+            exponent = exponent * 10 + (text[i] - '0');
+        scale += down ? -exponent : exponent;
+    }
+    long double value = digits * powl(10, scale);
+    return negative ? -value : value;
+}
+
 // Infinities and NaNs: the word, right-aligned in 24 columns when no
 // width was given.
 void check_word(const std::string& text, double value)
@@ -81,7 +109,7 @@ void check_fixed(const std::string& text, double value, int d)
         for (++i; i < text.size(); ++i)
             check(is_digit(text[i]), "non-digit among the decimals");
     }
-    long double written = strtold(text.c_str(), nullptr);
+    long double written = value_of(text);
     long double off = std::fabs(written - static_cast<long double>(value));
     check(off <= powl(10, -d) + std::fabs(value) * 1e-15L, "fixed form text far from the value");
 }
@@ -106,7 +134,7 @@ int check_scientific(const std::string& text, double value)
     int x = std::stoi(exponent) * (text[n + 3] == '-' ? -1 : 1);
     if (value == 0)
         check(x == 0, "zero with an exponent");
-    long double written = strtold(text.c_str(), nullptr);
+    long double written = value_of(text);
     long double off = std::fabs(written - static_cast<long double>(value));
     check(
         off <= powl(10, x - static_cast<int>(n) + 1) + std::fabs(value) * 1e-15L, "scientific text far from the value");
