@@ -37,11 +37,6 @@ std::vector<std::string> command_lines(const std::string& command)
     return lines;
 }
 
-std::string program_path(const std::string& program)
-{
-    return std::string(PROGRAM_DIR) + "/" + program;
-}
-
 // One routine of the program: its code is [start, start + size).
 struct Routine {
     uint64_t start;
