@@ -170,12 +170,6 @@ const std::vector<FailureCase> FAILURES = {
     {"boxframe", "3 3\n", Wiring::stdout_full, 101, "HLINE", {"main_program", "enter_main_program"}},
 };
 
-#ifdef CONSOLE_SANITIZE
-constexpr bool SANITIZED = true;
-#else
-constexpr bool SANITIZED = false;
-#endif
-
 }  // namespace
 
 // The default build links the programs statically at fixed addresses, so the

@@ -18,6 +18,14 @@ enum class Wiring {
     stdin_background,    // stdin is a terminal, read from a background process group
 };
 
+// Whether the programs are built with the sanitizers, which load them at a
+// random base and take some faults before the processor does.
+#ifdef CONSOLE_SANITIZE
+inline constexpr bool SANITIZED = true;
+#else
+inline constexpr bool SANITIZED = false;
+#endif
+
 struct Outcome {
     std::string out;
     std::string err;  // also says why, when the harness could not run the child or killed it
