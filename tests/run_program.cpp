@@ -304,5 +304,9 @@ void expect_failure(const std::string& program, const std::string& input, Wiring
     Outcome run = run_program(program, input, wiring);
     EXPECT_EQ(run.out, output);
     EXPECT_EQ(masked(run.err), report(number, callers)) << run.err;
+    size_t second = run.err.find("\r\n  $");
+    if (second != std::string::npos) {
+        EXPECT_EQ(run.err.substr(second + 5, 16), first_address(run.err)) << "the second line names another location";
+    }
     EXPECT_EQ(run.status, number);
 }

@@ -79,6 +79,7 @@ Outcome expect_output(const std::string& program, const std::string& input, cons
 
 // Runs the program and expects a console failure: this standard output,
 // the report of the number with this many caller lines on standard error,
-// and the number as exit status.
+// its first two lines naming the same location, and the number as exit
+// status.
 void expect_failure(const std::string& program, const std::string& input, Wiring wiring, int number, int callers,
     const std::string& output = "");
