@@ -20,12 +20,7 @@ struct FaultCase {
 // reported by the undefined behaviour checks before they fault, and the
 // address sanitizer owns SIGSEGV and the stack: those cases are left out
 // there.
-#ifdef CONSOLE_SANITIZE
-constexpr bool SANITIZED = true;
-#else
-constexpr bool SANITIZED = false;
-#endif
-
+//
 // The probe writes its result with 2 decimals, then the result's sign and
 // exponent fields, then 1 when its fraction field is not zero.
 const FaultCase CASES[] = {

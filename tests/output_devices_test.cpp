@@ -18,7 +18,6 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -38,38 +37,6 @@ const std::string& whole_range_through_a_pipe()
     static const std::string out = run_program("rangeloops", WHOLE_RANGE).out;
     return out;
 }
-
-// A pseudo-terminal in raw mode, so that the bytes written to its slave
-// reach the master as they are (no LF made into CR LF).
-struct Terminal {
-    int master = -1;
-    int slave = -1;
-
-    Terminal()
-    {
-        master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
-            return;
-        slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        termios raw{};
-        if (slave < 0 || tcgetattr(slave, &raw) != 0)
-            return;
-        cfmakeraw(&raw);
-        tcsetattr(slave, TCSANOW, &raw);
-    }
-    ~Terminal()
-    {
-        for (int fd : {master, slave})
-            if (fd >= 0)
-                close(fd);
-    }
-    bool ready() const { return master >= 0 && slave >= 0; }
-    void close_slave()
-    {
-        close(slave);
-        slave = -1;
-    }
-};
 
 // A program started with its input waiting in a pipe on standard input,
 // out as standard output and a pipe as standard error.

@@ -37,11 +37,6 @@ std::vector<std::string> command_lines(const std::string& command)
     return lines;
 }
 
-std::string program_path(const std::string& program)
-{
-    return std::string(PROGRAM_DIR) + "/" + program;
-}
-
 // One routine of the program: its code is [start, start + size).
 struct Routine {
     uint64_t start;
@@ -174,12 +169,6 @@ const std::vector<FailureCase> FAILURES = {
     {"coilgrid", "2 2\n", Wiring::stdout_full, 101, "STAMPA_MATRICE", {"main_program", "enter_main_program"}},
     {"boxframe", "3 3\n", Wiring::stdout_full, 101, "HLINE", {"main_program", "enter_main_program"}},
 };
-
-#ifdef CONSOLE_SANITIZE
-constexpr bool SANITIZED = true;
-#else
-constexpr bool SANITIZED = false;
-#endif
 
 }  // namespace
 

@@ -2,34 +2,76 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
-static constexpr int RUN_TIMEOUT_MS = 60000;
+// Every run ends by this time after its start, killed when it has not.
+static constexpr std::chrono::seconds RUN_LIMIT(60);
 
-static std::string program_path(const std::string& program)
+std::string program_path(const std::string& program)
 {
     return std::string(PROGRAM_DIR) + "/" + program;
 }
 
-// In the child: a new session with the terminal as its controlling
-// terminal. The session leader stays in the terminal's foreground group and
-// waits, ending as the program ends; the program goes on in a process group
-// of its own, in the background, with SIGTTIN ignored, so that its reads of
-// the terminal fail instead of stopping it.
-static void enter_background_of_terminal(const std::string& name)
+Terminal::Terminal()
 {
-    setsid();
-    int terminal = open(name.c_str(), O_RDWR | O_NOCTTY);
-    ioctl(terminal, TIOCSCTTY, 0);
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+        return;
+    slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios raw{};
+    if (slave < 0 || tcgetattr(slave, &raw) != 0)
+        return;
+    cfmakeraw(&raw);
+    tcsetattr(slave, TCSANOW, &raw);
+}
+
+Terminal::~Terminal()
+{
+    for (int fd : {master, slave})
+        if (fd >= 0)
+            close(fd);
+}
+
+void Terminal::close_slave()
+{
+    close(slave);
+    slave = -1;
+}
+
+// In the child: a set-up step that failed ends it before the program
+// starts, saying which on its standard error.
+static void give_up(const char* what)
+{
+    ssize_t ignored = write(2, what, strlen(what));
+    (void)ignored;
+    _exit(126);
+}
+
+// In the child, with the terminal as standard input: a new session with
+// that terminal as its controlling terminal. The session leader stays in
+// the terminal's foreground group and waits, ending as the program ends;
+// the program goes on in a process group of its own, in the background,
+// with SIGTTIN ignored, so that its reads of the terminal fail instead of
+// stopping it.
+static void enter_background_of_terminal()
+{
+    if (setsid() < 0 || ioctl(0, TIOCSCTTY, 0) != 0)
+        give_up("[no controlling terminal]");
     pid_t program = fork();
+    if (program < 0)
+        give_up("[no fork]");
     if (program != 0) {
         int status = 0;
         while (waitpid(program, &status, 0) < 0 && errno == EINTR) { }
@@ -39,75 +81,83 @@ static void enter_background_of_terminal(const std::string& name)
         }
         _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
     }
-    setpgid(0, 0);
+    if (setpgid(0, 0) != 0)
+        give_up("[no process group]");
     signal(SIGTTIN, SIG_IGN);
-    dup2(terminal, 0);
-    close(terminal);
+}
+
+// What the wiring does in the child once its streams are in place.
+static void (*preparation(Wiring wiring))()
+{
+    switch (wiring) {
+    case Wiring::stdout_closed:
+        return [] { close(1); };
+    case Wiring::stdin_closed:
+        return [] { close(0); };
+    case Wiring::stderr_closed:
+        return [] { close(2); };
+    case Wiring::non_blocking_slow:
+        return [] {
+            if (fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK) != 0 ||
+                fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK) != 0)
+                give_up("[no non-blocking mode]");
+        };
+    case Wiring::stdin_background:
+        return enter_background_of_terminal;
+    default:
+        return nullptr;
+    }
+}
+
+static Outcome not_run(const std::string& what)
+{
+    Outcome run;
+    run.err = "[not run: " + what + "]";
+    return run;
 }
 
 Outcome run_program(const std::string& program, const std::string& input, Wiring wiring)
 {
-    int terminal_master = -1;
-    std::string terminal_name;
-    if (wiring == Wiring::stdin_background) {
-        terminal_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (terminal_master < 0)
-            return {};
-        if (grantpt(terminal_master) != 0 || unlockpt(terminal_master) != 0) {
-            close(terminal_master);
-            return {};
-        }
-        terminal_name = ptsname(terminal_master);
-    }
-    int in[2], out[2], err[2];
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
-        return {};
-    std::string path = program_path(program);
+    auto limit = std::chrono::steady_clock::now() + RUN_LIMIT;
     signal(SIGPIPE, SIG_IGN);
+    std::optional<Terminal> terminal;  // open until the child ends, so that it is not hung up
+    if (wiring == Wiring::stdin_background && !terminal.emplace().ready())
+        return not_run("no pseudo-terminal");
+    int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
+    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            if (fd >= 0)
+                close(fd);
+        return not_run("no pipe");
+    }
+
+    // The streams the child gets in place of the pipes.
+    int child_in = in[0];
+    int child_out = out[1];
+    int other = -1;
+    if (wiring == Wiring::stdout_full)
+        child_out = other = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    if (wiring == Wiring::stdin_directory)
+        child_in = other = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (wiring == Wiring::stdin_background)
+        child_in = terminal->slave;
     if (wiring == Wiring::stdout_closed_pipe) {
         // Closed before the child starts, so its very first write fails.
         close(out[0]);
         out[0] = -1;
     }
-
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(in[0], 0);
-        dup2(out[1], 1);
-        dup2(err[1], 2);
-        switch (wiring) {
-        case Wiring::stdout_closed:
-            close(1);
-            break;
-        case Wiring::stdout_full:
-            dup2(open("/dev/full", O_WRONLY), 1);
-            break;
-        case Wiring::stdin_closed:
-            close(0);
-            break;
-        case Wiring::stdin_directory:
-            dup2(open("/", O_RDONLY | O_DIRECTORY), 0);
-            break;
-        case Wiring::stderr_closed:
-            close(2);
-            break;
-        case Wiring::stdin_background:
-            enter_background_of_terminal(terminal_name);
-            break;
-        case Wiring::non_blocking_slow:
-            fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
-            fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK);
-            break;
-        default:
-            break;
-        }
-        signal(SIGPIPE, SIG_DFL);
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+    pid_t child = -1;
+    if (child_in >= 0 && child_out >= 0)
+        child = start_program(program, child_in, child_out, err[1], preparation(wiring));
+    for (int fd : {in[0], out[1], err[1], other})
+        if (fd >= 0)
+            close(fd);
+    if (child < 0) {
+        for (int fd : {in[1], out[0], err[0]})
+            if (fd >= 0)
+                close(fd);
+        return not_run(child_in < 0 || child_out < 0 ? "no stream for the wiring" : "no fork");
     }
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
 
     if (wiring == Wiring::non_blocking_slow)
         usleep(200 * 1000);  // the child finds nothing to read and, soon, no room to write
@@ -120,16 +170,16 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
         to_child = -1;
     }
     while (out[0] >= 0 || err[0] >= 0 || to_child >= 0) {
-        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to_child, POLLOUT, 0}};
-        int ready = poll(fds, 3, RUN_TIMEOUT_MS);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
             // A run that hangs fails its test instead of holding up the suite.
             kill(child, SIGKILL);
-            run.err += "[killed: no progress for 60 s]";
+            run.err += "[killed: still running after 60 s]";
             break;
         }
+        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to_child, POLLOUT, 0}};
+        if (poll(fds, 3, static_cast<int>(left.count())) <= 0)
+            continue;
         char buffer[65536];
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
@@ -156,9 +206,7 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
         if (fd >= 0)
             close(fd);
     int status = 0;
-    waitpid(child, &status, 0);
-    if (terminal_master >= 0)
-        close(terminal_master);  // open until the child ends, so the terminal is not hung up
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
@@ -168,14 +216,19 @@ pid_t start_program(const std::string& program, int in, int out, int err, void (
     std::string path = program_path(program);
     pid_t child = fork();
     if (child == 0) {
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
+        // Each stream first to a descriptor above 2, so that no dup2 below
+        // overwrites another: a test process started without a standard
+        // stream gets its own pipes on descriptors 0 to 2.
+        int streams[3] = {
+            fcntl(in, F_DUPFD_CLOEXEC, 3), fcntl(out, F_DUPFD_CLOEXEC, 3), fcntl(err, F_DUPFD_CLOEXEC, 3)};
+        for (int fd = 0; fd < 3; ++fd)
+            if (streams[fd] < 0 || dup2(streams[fd], fd) != fd)
+                _exit(126);
         if (prepare != nullptr)
             prepare();
         signal(SIGPIPE, SIG_DFL);
         execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+        give_up("[cannot start the program]");
     }
     return child;
 }
@@ -229,10 +282,15 @@ Outcome expect_output(const std::string& program, const std::string& input, cons
     Outcome run = run_program(program, input);
     if (output.size() < 300) {
         EXPECT_EQ(run.out, output);
-    } else {
-        size_t tail = run.out.size() < 40 ? 0 : run.out.size() - 40;
-        EXPECT_EQ(run.out.size(), output.size());
-        EXPECT_TRUE(run.out == output) << run.out.size() << " bytes, ending with <" << run.out.substr(tail) << ">";
+    } else if (run.out != output) {
+        // Too long to show whole: the sizes, and both texts from a little
+        // before their first difference.
+        size_t first = static_cast<size_t>(
+            std::mismatch(run.out.begin(), run.out.end(), output.begin(), output.end()).first - run.out.begin());
+        size_t from = first < 20 ? 0 : first - 20;
+        ADD_FAILURE() << run.out.size() << " bytes where " << output.size() << " were expected, first differing at "
+                      << first << ":\n  got      " << testing::PrintToString(run.out.substr(from, 60))
+                      << "\n  expected " << testing::PrintToString(output.substr(from, 60));
     }
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
@@ -246,5 +304,9 @@ void expect_failure(const std::string& program, const std::string& input, Wiring
     Outcome run = run_program(program, input, wiring);
     EXPECT_EQ(run.out, output);
     EXPECT_EQ(masked(run.err), report(number, callers)) << run.err;
+    size_t second = run.err.find("\r\n  $");
+    if (second != std::string::npos) {
+        EXPECT_EQ(run.err.substr(second + 5, 16), first_address(run.err)) << "the second line names another location";
+    }
     EXPECT_EQ(run.status, number);
 }

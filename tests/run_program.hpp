@@ -18,20 +18,45 @@ enum class Wiring {
     stdin_background,    // stdin is a terminal, read from a background process group
 };
 
+// Whether the programs are built with the sanitizers, which load them at a
+// random base and take some faults before the processor does.
+#ifdef CONSOLE_SANITIZE
+inline constexpr bool SANITIZED = true;
+#else
+inline constexpr bool SANITIZED = false;
+#endif
+
 struct Outcome {
     std::string out;
-    std::string err;
-    int status = -1;  // the exit status, or -1 when a signal ended the child
+    std::string err;  // also says why, when the harness could not run the child or killed it
+    int status = -1;  // the exit status, or -1 when a signal ended the child or it did not run
 };
 
-// Runs build/<preset>/bin/<program> (or a test program) with input as its
-// standard input.
+// The path of a built program (or a test program): build/<preset>/bin/<program>.
+std::string program_path(const std::string& program);
+
+// Runs the program with input as its standard input. A run still going
+// 60 s after its start is killed.
 Outcome run_program(const std::string& program, const std::string& input, Wiring wiring = Wiring::pipes);
 
 // Starts the program with in, out and err as its standard streams, after
 // prepare (when given) has run in the child; returns the child's process id.
 // The caller closes its own descriptors and waits for the child.
 pid_t start_program(const std::string& program, int in, int out, int err, void (*prepare)() = nullptr);
+
+// A pseudo-terminal in raw mode, so that the bytes written to its slave
+// reach the master as they are (no LF made into CR LF).
+struct Terminal {
+    int master = -1;
+    int slave = -1;
+
+    Terminal();
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+    bool ready() const { return master >= 0 && slave >= 0; }
+    void close_slave();
+};
 
 // The failure report text with every "$" address replaced by "$@", once
 // each address is checked to be 16 upper-case hexadecimal digits; an
@@ -41,18 +66,20 @@ std::string masked(const std::string& text);
 // The report of a failure with the given number of caller lines, masked.
 std::string report(int number, int callers);
 
-// Splits a report's addresses out, in order (for checking that the first two
-// lines name the same location).
+// The sixteen digits after the text's first "$": a report's failing
+// location (empty when the text has no "$").
 std::string first_address(const std::string& text);
 
 // Runs the program and expects a normal run: exactly this standard output,
 // nothing on standard error, exit status 0. A failed check names the
-// program and its input; a long output is shown by its size and its end.
+// program and its input; a long output is shown by its size and the bytes
+// around its first difference.
 // Returns the run for further checks.
 Outcome expect_output(const std::string& program, const std::string& input, const std::string& output);
 
 // Runs the program and expects a console failure: this standard output,
 // the report of the number with this many caller lines on standard error,
-// and the number as exit status.
+// its first two lines naming the same location, and the number as exit
+// status.
 void expect_failure(const std::string& program, const std::string& input, Wiring wiring, int number, int callers,
     const std::string& output = "");
