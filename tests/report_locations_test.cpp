@@ -108,7 +108,7 @@ std::vector<Instruction> instructions_around(
         return code;
     char range[80];
     snprintf(range, sizeof range, " --start-address=0x%llx --stop-address=0x%llx '",
-        static_cast<unsigned long long>(r->start), static_cast<unsigned long long>(r->start + r->size));
+        static_cast<unsigned long long>(r->start), static_cast<unsigned long long>(r->start) + r->size);
     for (const std::string& line :
         command_lines("objdump -d --no-show-raw-insn" + std::string(range) + program_path(program) + "'")) {
         unsigned long long where;

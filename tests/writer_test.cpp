@@ -190,6 +190,7 @@ TEST_F(Writer, PartsTakenLoseNothingAndOnlyNothingTakenRecords101)
         EXPECT_EQ(fake::taken, statement.substr(0, taken)) << c.what;
         EXPECT_EQ(pending_failure, c.failure) << c.what;
         std::vector<size_t> offers;
+        offers.reserve(fake::writes.size());
         for (const std::string& w : fake::writes)
             offers.push_back(w.size());
         EXPECT_EQ(offers, c.offers) << c.what;
