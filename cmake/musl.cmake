@@ -60,7 +60,7 @@ if(NOT MUSL_INCLUDE_DIR OR NOT MUSL_LIBRARY_DIR)
     message(FATAL_ERROR
         "musl was not found (its headers and its crt1.o for ${console_musl_target}). "
         "The programs link statically against musl: install the package musl-tools, "
-        "which brings musl-dev (apt-get install musl-tools).")
+        "which brings musl-dev (apt-get install musl-tools).${CONSOLE_INSTALL_HINT}")
 endif()
 foreach(file crt1.o crti.o crtn.o libc.a)
     if(NOT EXISTS ${MUSL_LIBRARY_DIR}/${file})

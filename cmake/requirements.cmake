@@ -3,6 +3,10 @@
 # that brings it, so a machine without a tool fails at once instead of
 # building or testing less than it should.
 
+# Appended to every message that names a missing package: the script that
+# installs them all.
+set(CONSOLE_INSTALL_HINT " Or run tools/install_prerequisites.sh, which installs every package the presets need.")
+
 # The major version of clang-format that the tree is laid out with: another
 # version lays some lines out differently and fails the format test.
 set(CONSOLE_CLANG_FORMAT_MAJOR 14)
@@ -14,7 +18,7 @@ macro(console_require_generator)
     if(CMAKE_GENERATOR MATCHES "Ninja" AND NOT CMAKE_MAKE_PROGRAM)
         find_program(CMAKE_MAKE_PROGRAM NAMES ninja ninja-build)
         if(NOT CMAKE_MAKE_PROGRAM)
-            message(FATAL_ERROR "Ninja was not found: the presets build with it. Install the package ninja-build.")
+            message(FATAL_ERROR "Ninja was not found: the presets build with it. Install the package ninja-build.${CONSOLE_INSTALL_HINT}")
         endif()
     endif()
     foreach(console_language C CXX)
@@ -24,7 +28,7 @@ macro(console_require_generator)
             if(NOT console_found_${console_language})
                 message(FATAL_ERROR
                     "The compiler ${console_compiler} was not found. "
-                    "Install the package that brings it (clang for clang and clang++, g++ for gcc and g++).")
+                    "Install the package that brings it (clang for clang and clang++, g++ for gcc and g++).${CONSOLE_INSTALL_HINT}")
             endif()
         endif()
     endforeach()
@@ -55,7 +59,7 @@ function(console_require_sanitizers kinds)
         endif()
         message(FATAL_ERROR
             "${CMAKE_CXX_COMPILER} cannot link a program with -fsanitize=${kinds}: "
-            "its run-times are missing. Install ${package}.")
+            "its run-times are missing. Install ${package}.${CONSOLE_INSTALL_HINT}")
     endif()
 endfunction()
 
@@ -65,7 +69,7 @@ function(console_require_clang_format)
     if(NOT CLANG_FORMAT)
         message(FATAL_ERROR
             "clang-format was not found: the format test needs clang-format ${CONSOLE_CLANG_FORMAT_MAJOR}. "
-            "Install the package clang-format (clang-format-${CONSOLE_CLANG_FORMAT_MAJOR}).")
+            "Install the package clang-format (clang-format-${CONSOLE_CLANG_FORMAT_MAJOR}).${CONSOLE_INSTALL_HINT}")
     endif()
     execute_process(COMMAND ${CLANG_FORMAT} --version OUTPUT_VARIABLE version)
     if(NOT version MATCHES "version ${CONSOLE_CLANG_FORMAT_MAJOR}\\.")
@@ -83,6 +87,6 @@ macro(console_require_googletest)
     if(NOT GTest_FOUND)
         message(FATAL_ERROR
             "GoogleTest was not found: the tests need it. Install the package libgtest-dev, "
-            "or configure with -DBUILD_TESTING=OFF to build only the programs.")
+            "or configure with -DBUILD_TESTING=OFF to build only the programs.${CONSOLE_INSTALL_HINT}")
     endif()
 endmacro()

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Runs tools/install_prerequisites.sh over fakes of dpkg-query, apt-get, id
+# and sudo, one case a row: which packages the fake dpkg has, who runs it,
+# what apt-get does. Each case checks the exit status, the calls the fakes
+# logged, and that a failure names every missing package.
+set -uo pipefail
+script="$(cd "$(dirname "$0")/.." && pwd)/tools/install_prerequisites.sh"
+all=(cmake g++ clang libclang-rt-14-dev clang-format ninja-build musl-tools libgtest-dev)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# The fakes read and write files of $work: installed (a package a line),
+# calls (a line per call), uid, apt (ok, fails, or installs-nothing).
+make_fakes() {
+    local bin=$1 tool
+    mkdir -p "$bin"
+    for tool in bash env grep cat; do
+        ln -sf "$(command -v "$tool")" "$bin/$tool"
+    done
+    cat >"$bin/dpkg-query" <<'EOF'
+#!/bin/bash
+package=${!#}
+if grep -qxF -- "$package" "$FAKE/installed"; then echo "install ok installed"; else exit 1; fi
+EOF
+    cat >"$bin/apt-get" <<'EOF'
+#!/bin/bash
+echo "apt-get $* as $(cat "$FAKE/uid")${DEBIAN_FRONTEND:+ $DEBIAN_FRONTEND}" >>"$FAKE/calls"
+mode=$(cat "$FAKE/apt")
+[ "$mode" = fails ] && exit 100
+if [ "$1" = install ] && [ "$mode" = ok ]; then
+    for package in "$@"; do echo "$package" >>"$FAKE/installed"; done
+fi
+exit 0
+EOF
+    cat >"$bin/id" <<'EOF'
+#!/bin/bash
+cat "$FAKE/uid"
+EOF
+    cat >"$bin/sudo" <<'EOF'
+#!/bin/bash
+echo "sudo" >>"$FAKE/calls"
+echo 0 >"$FAKE/uid"
+exec "$@"
+EOF
+    chmod +x "$bin"/*
+}
+
+# check NAME UID APT TOOLS EXPECTED_STATUS EXPECTED_CALLS INSTALLED...
+# TOOLS lists the fakes left out (- for none); EXPECTED_CALLS is the log,
+# lines joined by ';'.
+check() {
+    local name=$1 uid=$2 apt=$3 without=$4 want_status=$5 want_calls=$6
+    shift 6
+    local case_dir="$work/$name" tool
+    make_fakes "$case_dir/bin"
+    for tool in ${without//,/ }; do
+        [ "$tool" = - ] || rm -f "$case_dir/bin/$tool"
+    done
+    printf '%s\n' "$@" >"$case_dir/installed"
+    echo "$uid" >"$case_dir/uid"
+    echo "$apt" >"$case_dir/apt"
+    : >"$case_dir/calls"
+    local status=0
+    env -u DEBIAN_FRONTEND FAKE="$case_dir" PATH="$case_dir/bin" "$case_dir/bin/bash" "$script" \
+        >"$case_dir/out" 2>&1 || status=$?
+    local calls
+    calls=$(paste -sd ';' "$case_dir/calls")
+    local wrong=""
+    [ "$status" = "$want_status" ] || wrong+=" status $status, not $want_status;"
+    [ "$calls" = "$want_calls" ] || wrong+=" calls '$calls', not '$want_calls';"
+    if [ "$want_status" != 0 ]; then
+        local package
+        for package in "${all[@]}"; do
+            if ! grep -qxF -- "$package" "$case_dir/installed" &&
+                ! grep -q -- "missing:.* $package\( \|$\)" "$case_dir/out"; then
+                wrong+=" the message does not name $package;"
+            fi
+        done
+    fi
+    if [ -n "$wrong" ]; then
+        echo "FAIL $name:$wrong"
+        sed 's/^/    /' "$case_dir/out"
+        failures=$((failures + 1))
+    else
+        echo "ok   $name"
+    fi
+}
+
+some=(cmake g++ clang clang-format ninja-build libgtest-dev)
+install_two="apt-get update -qq as 0;apt-get install -y -qq libclang-rt-14-dev musl-tools as 0 noninteractive"
+
+check all_there 1000 ok - 0 "" "${all[@]}"
+check all_there_without_apt 1000 ok apt-get,sudo 0 "" "${all[@]}"
+check root_installs 0 ok - 0 "$install_two" "${some[@]}"
+check user_through_sudo 1000 ok - 0 "sudo;apt-get update -qq as 0;sudo;apt-get install -y -qq libclang-rt-14-dev musl-tools as 0 noninteractive" "${some[@]}"
+check user_without_sudo 1000 ok sudo 1 "" "${some[@]}"
+check no_apt_get 0 ok apt-get 1 "" "${some[@]}"
+check apt_fails 0 fails - 1 "apt-get update -qq as 0" "${some[@]}"
+check apt_installs_nothing 0 installs-nothing - 1 "$install_two" "${some[@]}"
+check no_dpkg_query 0 ok dpkg-query 0 "" "${some[@]}"
+
+if ((failures > 0)); then
+    echo "$failures cases failed"
+    exit 1
+fi
