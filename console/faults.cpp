@@ -130,6 +130,14 @@ void install_fault_handlers(uintptr_t guard, uintptr_t guard_size)
     action.sa_sigaction = handle_fault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigfillset(&action.sa_mask);
-    for (int signal : {SIGFPE, SIGSEGV, SIGILL, SIGBUS})
+    sigset_t faults;
+    sigemptyset(&faults);
+    for (int signal : {SIGFPE, SIGSEGV, SIGILL, SIGBUS}) {
         sigaction(signal, &action, nullptr);
+        sigaddset(&faults, signal);
+    }
+    // A mask survives exec: a parent that blocked these would have a fault
+    // end the run by the signal, without its report. Only they are
+    // unblocked; the rest of the mask stays as the parent left it.
+    sigprocmask(SIG_UNBLOCK, &faults, nullptr);
 }

@@ -9,6 +9,32 @@
 // The text is read once from left to right. Positions in results are
 // 1-based; a malformed text gives +0.0 with the position of the first byte
 // that does not fit, or one past the end when the text ends too early.
+//
+// The conversion runs in these steps:
+// Reading the text:
+//   Step 1: the sign.
+//   Step 2: the special words Inf and Nan.
+//   Step 3: leading zeros.
+//   Step 4: the integer digits, at most 19 kept.
+//   Step 5: the fraction digits.
+//   Step 6: round the kept digits to 19, half to even.
+//   Step 7: the written exponent.
+// The decimal value S x 10^K:
+//   Step 8: the decimal exponent K, limited to -1000 .. 1000.
+//   Step 9: zero at the lowest exponent or for no significant digit.
+//   Step 10: infinity at the highest exponent.
+// The binary value f x 2^e:
+//   Step 11: normalise S into the 64-bit working value.
+//   Step 12: scale it by 10^K,
+//   Step 13: with the power taken from the coarse and fine tables,
+//   Step 14: by one 64-bit product.
+// The double:
+//   Step 15: round the working value to 53 bits, half to even.
+//   Step 16: the biased exponent.
+//   Step 17: infinity or zero out of range.
+//   Step 18: a normal double,
+//   Step 19: or a subnormal one, rounded a second time.
+//   Step 20: the sign.
 
 #include "real_reader.hpp"
 

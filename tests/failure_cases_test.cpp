@@ -36,6 +36,12 @@ const FailureCase CASES[] = {
     {"primerange", "1 ten\n", Wiring::pipes, 106, 1, ""},
     {"boxframe", "3 4x\n", Wiring::pipes, 106, 1, ""},
     {"coilgrid", "3 4x\n", Wiring::pipes, 106, 1, ""},
+    // Byte 127 is no blank: it belongs to the token it touches.
+    {"addtwo",
+        "\x7f"
+        "5 3\n",
+        Wiring::pipes, 106, 1, ""},
+    {"addtwo", "2 \x7f\n", Wiring::pipes, 106, 1, ""},
 
     // The array programs prompt first. The prompted reader is a procedure;
     // arraybasics reads its count in the main program and its elements in

@@ -88,7 +88,11 @@ TEST(ConsoleFailures, ClosedStandardErrorLosesTheReportButNotTheStatus)
     EXPECT_EQ(normal.status, 0);
 }
 
-TEST(StandardStreams, NonBlockingStreamsLoseNoByte)
+// Each non-blocking run stalls a second on its input and a second on its
+// output; a program that waits in poll uses a small part of that.
+constexpr double STALLED_CPU_LIMIT = 0.2;
+
+TEST(StandardStreams, NonBlockingStreamsLoseNoByteAndDoNotSpin)
 {
     // Nothing to read at first, then a pipe that fills up long before the
     // reader comes: every byte still arrives, in order.
@@ -100,4 +104,16 @@ TEST(StandardStreams, NonBlockingStreamsLoseNoByte)
         expected += std::to_string(i) + " ";
     EXPECT_EQ(run.out.size(), 218282u);
     EXPECT_TRUE(run.out == expected);
+    EXPECT_LT(run.cpu_seconds, STALLED_CPU_LIMIT) << "a wait spins";
+}
+
+TEST(StandardStreams, NonBlockingInputIsReadWhileItsWriterStaysOpen)
+{
+    // The input comes late and no end of input follows it: the program must
+    // wait for bytes to read, not for the writer to hang up.
+    Outcome run = run_program("addtwo", "2 3\n", Wiring::non_blocking_slow);
+    EXPECT_EQ(run.out, "5\r\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_LT(run.cpu_seconds, STALLED_CPU_LIMIT) << "a wait spins";
 }

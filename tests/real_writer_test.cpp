@@ -125,6 +125,9 @@ std::vector<Row> rows()
         {NEGATIVE_NAN, 1, 2, "Nan"}, {PLUS_INFINITY, 10, 2, blanks(6) + "+Inf"},
         {PLUS_INFINITY, -32767, 2, blanks(20) + "+Inf"}, {QUIET_NAN, -32768, 2, blanks(21) + "Nan"},
         {MINUS_INFINITY, 32769, -1, blanks(32769 - 4) + "-Inf"},  // low 16 bits -32767
+        // Any other width, 0 or negative ones, takes no padding.
+        {PLUS_INFINITY, 0, 2, "+Inf"}, {MINUS_INFINITY, -1, 2, "-Inf"}, {QUIET_NAN, -32766, -1, "Nan"},
+        {NEGATIVE_NAN, 0, -1, "Nan"}, {PLUS_INFINITY, 65536, 2, blanks(65536 - 4) + "+Inf"},  // low 16 bits 0
     };
 }
 

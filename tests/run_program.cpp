@@ -12,6 +12,7 @@
 #include <optional>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -86,6 +87,16 @@ static void enter_background_of_terminal()
     signal(SIGTTIN, SIG_IGN);
 }
 
+void block_fault_signals()
+{
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int signal : {SIGFPE, SIGSEGV, SIGILL, SIGBUS, SIGINT})
+        sigaddset(&blocked, signal);
+    if (sigprocmask(SIG_BLOCK, &blocked, nullptr) != 0)
+        give_up("[no signal mask]");
+}
+
 // What the wiring does in the child once its streams are in place.
 static void (*preparation(Wiring wiring))()
 {
@@ -104,6 +115,8 @@ static void (*preparation(Wiring wiring))()
         };
     case Wiring::stdin_background:
         return enter_background_of_terminal;
+    case Wiring::fault_signals_blocked:
+        return block_fault_signals;
     default:
         return nullptr;
     }
@@ -159,12 +172,17 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
         return not_run(child_in < 0 || child_out < 0 ? "no stream for the wiring" : "no fork");
     }
 
-    if (wiring == Wiring::non_blocking_slow)
-        usleep(200 * 1000);  // the child finds nothing to read and, soon, no room to write
+    // A slow server: the child finds nothing to read for a second, then,
+    // with the input written and the writer still open, no room to write
+    // for another second.
+    bool slow = wiring == Wiring::non_blocking_slow;
+    if (slow)
+        sleep(1);
 
     Outcome run;
     size_t written = 0;
     int to_child = in[1];
+    int held_writer = -1;  // the input's writer, kept open until the child ends
     if (input.empty()) {
         close(to_child);
         to_child = -1;
@@ -196,18 +214,25 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
             ssize_t put = write(to_child, input.data() + written, input.size() - written);
             if (put > 0)
                 written += static_cast<size_t>(put);
-            if (put <= 0 || written == input.size()) {
+            if (put > 0 && written == input.size() && slow) {
+                held_writer = to_child;
+                to_child = -1;
+                sleep(1);
+            } else if (put <= 0 || written == input.size()) {
                 close(to_child);
                 to_child = -1;
             }
         }
     }
-    for (int fd : {out[0], err[0], to_child})
+    for (int fd : {out[0], err[0], to_child, held_writer})
         if (fd >= 0)
             close(fd);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    rusage usage{};
+    while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) { }
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return run;
 }
 

@@ -7,15 +7,18 @@
 
 // How the child's standard streams are wired.
 enum class Wiring {
-    pipes,               // stdin, stdout and stderr are pipes
-    stdout_closed_pipe,  // stdout is a pipe whose reading end is closed
-    stdout_closed,       // no stdout at all
-    stdout_full,         // stdout is /dev/full
-    stdin_closed,        // no stdin at all
-    stdin_directory,     // stdin is a directory
-    stderr_closed,       // no stderr at all
-    non_blocking_slow,   // stdin and stdout are non-blocking pipes served late
-    stdin_background,    // stdin is a terminal, read from a background process group
+    pipes,                  // stdin, stdout and stderr are pipes
+    stdout_closed_pipe,     // stdout is a pipe whose reading end is closed
+    stdout_closed,          // no stdout at all
+    stdout_full,            // stdout is /dev/full
+    stdin_closed,           // no stdin at all
+    stdin_directory,        // stdin is a directory
+    stderr_closed,          // no stderr at all
+    non_blocking_slow,      // stdin and stdout are non-blocking pipes served late: the input
+                            // comes after 1 s, its writer stays open until the child ends,
+                            // and stdout is first read 1 s after that
+    stdin_background,       // stdin is a terminal, read from a background process group
+    fault_signals_blocked,  // pipes, and SIGFPE, SIGSEGV, SIGILL, SIGBUS and SIGINT blocked
 };
 
 // Whether the programs are built with the sanitizers, which load them at a
@@ -28,8 +31,9 @@ inline constexpr bool SANITIZED = false;
 
 struct Outcome {
     std::string out;
-    std::string err;  // also says why, when the harness could not run the child or killed it
-    int status = -1;  // the exit status, or -1 when a signal ended the child or it did not run
+    std::string err;         // also says why, when the harness could not run the child or killed it
+    int status = -1;         // the exit status, or -1 when a signal ended the child or it did not run
+    double cpu_seconds = 0;  // the processor time the child used, user and system
 };
 
 // The path of a built program (or a test program): build/<preset>/bin/<program>.
@@ -43,6 +47,10 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
 // prepare (when given) has run in the child; returns the child's process id.
 // The caller closes its own descriptors and waits for the child.
 pid_t start_program(const std::string& program, int in, int out, int err, void (*prepare)() = nullptr);
+
+// In the child, before exec: blocks SIGFPE, SIGSEGV, SIGILL, SIGBUS and
+// SIGINT, as the fault_signals_blocked wiring does.
+void block_fault_signals();
 
 // A pseudo-terminal in raw mode, so that the bytes written to its slave
 // reach the master as they are (no LF made into CR LF).

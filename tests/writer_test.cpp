@@ -31,6 +31,7 @@ static const ItemCase ITEMS[] = {
     {"largest 64-bit integer", [] { WRITE_INTEGER(OUTPUT, 0, INT64_MAX); }, "9223372036854775807"},
     {"char, width 0", [] { WRITE_CHAR(OUTPUT, 0, '*'); }, "*"},
     {"char, width 1", [] { WRITE_CHAR(OUTPUT, 1, '*'); }, "*"},
+    {"char, width 2", [] { WRITE_CHAR(OUTPUT, 2, '*'); }, " *"},
     {"char, width 3", [] { WRITE_CHAR(OUTPUT, 3, '*'); }, "  *"},
     {"char, width -2", [] { WRITE_CHAR(OUTPUT, -2, '*'); }, "*"},
     {"empty text, width 3", [] { WRITE_TEXT(OUTPUT, 3, ""); }, "   "},
