@@ -3,8 +3,11 @@
  * own, so that a reference linked with this file and -nostdlib runs no C
  * library start-up at all and makes only the system calls it asks for.
  *
- *   gcc -O2 -static -nostdlib -no-pie -fno-builtin -fno-stack-protector \
- *       -DADDTWO startup_reference.c no_libc.c */
+ *   gcc -O2 -static -nostdlib -no-pie -fno-builtin -fno-tree-loop-distribute-patterns \
+ *       -fno-stack-protector -DADDTWO startup_reference.c no_libc.c
+ *
+ * (-fno-tree-loop-distribute-patterns keeps the loops of memset and memcpy
+ * from becoming calls to themselves.) */
 
 #include <signal.h>
 #include <stddef.h>

@@ -68,28 +68,13 @@ foreach(file crt1.o crti.o crtn.o libc.a)
     endif()
 endforeach()
 
-# The C++ headers in the compiler's search order: libstdc++'s own and its
-# target's come before the compiler's own directory; the system C library's
-# come after it and are left out.
+# The C++ headers in the compiler's search order, as CMake found it:
+# libstdc++'s own and its target's come before the compiler's own
+# directory; the system C library's come after it and are left out.
 console_ask_compiler(console_compiler_include -print-file-name=include)
 file(REAL_PATH "${console_compiler_include}" console_compiler_include)
-execute_process(
-    COMMAND ${CMAKE_CXX_COMPILER} -E -x c++ - -v
-    INPUT_FILE /dev/null
-    OUTPUT_QUIET
-    ERROR_VARIABLE console_search
-    RESULT_VARIABLE failed)
-if(failed)
-    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} -E -v failed: it gives the C++ header directories")
-endif()
-string(REGEX MATCH "#include <\\.\\.\\.> search starts here:\n(.*)End of search list" console_search "${console_search}")
-string(REGEX REPLACE "\n" ";" console_search "${CMAKE_MATCH_1}")
 set(console_cxx_include_dirs)
-foreach(directory IN LISTS console_search)
-    string(STRIP "${directory}" directory)
-    if(directory STREQUAL "")
-        continue()
-    endif()
+foreach(directory IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
     file(REAL_PATH "${directory}" directory)
     if(directory STREQUAL console_compiler_include)
         break()
@@ -97,7 +82,7 @@ foreach(directory IN LISTS console_search)
     list(APPEND console_cxx_include_dirs ${directory})
 endforeach()
 if(NOT console_cxx_include_dirs)
-    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} -E -v named no C++ header directory before ${console_compiler_include}")
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} searches no C++ header directory before ${console_compiler_include}")
 endif()
 
 console_compiler_file(console_crtbegin crtbeginT.o)

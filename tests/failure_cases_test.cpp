@@ -67,11 +67,11 @@ const FailureCase CASES[] = {
     {"steploops", "1 3\n", Wiring::stdout_closed_pipe, 101, 1, ""},
     {"pairgrid", "1 3\n", Wiring::stdout_closed_pipe, 101, 1, ""},
     {"primerange", "1 10\n", Wiring::stdout_closed_pipe, 101, 1, ""},
-    {"amicable", "1 10\n", Wiring::stdout_closed_pipe, 101, 1, ""},
-    {"perfects", "1 10\n", Wiring::stdout_closed_pipe, 101, 1, ""},
+    {"amicable", "", Wiring::stdout_closed_pipe, 101, 1, ""},
+    {"perfects", "", Wiring::stdout_closed_pipe, 101, 1, ""},
     {"boxframe", "3 4\n", Wiring::stdout_closed_pipe, 101, 2, ""},
     {"coilgrid", "3 4\n", Wiring::stdout_closed_pipe, 101, 2, ""},
-    {"timestable", "3 4\n", Wiring::stdout_closed_pipe, 101, 1, ""},
+    {"timestable", "", Wiring::stdout_closed_pipe, 101, 1, ""},
 };
 
 }  // namespace

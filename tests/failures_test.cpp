@@ -12,19 +12,9 @@ TEST(ConsoleFailures, ReportNamesTheSameLocationTwice)
 {
     Outcome run = run_program("least3", "1 x 2\n");
     ASSERT_EQ(masked(run.err), report(106, 1));
-    size_t second = run.err.find("  $");
-    EXPECT_EQ(first_address(run.err), run.err.substr(second + 3, 16));
-    EXPECT_NE(run.err.substr(second + 3, 16), first_address(run.err.substr(second + 22)));
-}
-
-// The addresses of a report's caller lines, innermost first.
-static std::vector<std::string> caller_addresses(const std::string& report_text)
-{
-    std::vector<std::string> callers;
-    size_t at = report_text.find("\r\n", report_text.find("\r\n") + 2);  // the end of the second line
-    for (; at != std::string::npos && report_text.compare(at, 5, "\r\n  $") == 0; at = report_text.find("\r\n", at + 2))
-        callers.push_back(report_text.substr(at + 5, 16));
-    return callers;
+    std::vector<std::string> addresses = report_addresses(run.err);
+    EXPECT_EQ(addresses[0], addresses[1]);
+    EXPECT_NE(addresses[1], addresses[2]);
 }
 
 TEST(ConsoleFailures, ReportListsOneCallerPerLevelUpToNine)
@@ -43,8 +33,9 @@ TEST(ConsoleFailures, ReportListsOneCallerPerLevelUpToNine)
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(masked(run.err), report(106, callers)) << run.err;
         EXPECT_EQ(run.status, 106);
-        std::vector<std::string> lines = caller_addresses(run.err);
-        ASSERT_EQ(lines.size(), static_cast<size_t>(callers));
+        std::vector<std::string> addresses = report_addresses(run.err);
+        ASSERT_EQ(addresses.size(), static_cast<size_t>(callers) + 2);
+        std::vector<std::string> lines(addresses.begin() + 2, addresses.end());  // the caller lines
         for (int i = 1; i < callers && i < depth - 1; ++i)
             EXPECT_EQ(lines[i], lines[0]) << "caller line " << i + 1;
         if (depth > 1 && depth < 9) {
@@ -63,9 +54,12 @@ TEST(ConsoleFailures, StandardInputErrorsKeepTheirNumber)
     Outcome directory = run_program("addtwo", "", Wiring::stdin_directory);
     EXPECT_EQ(masked(directory.err), report(21, 1));
     EXPECT_EQ(directory.status, 21);
+}
 
+TEST(ConsoleFailures, TerminalReadFromTheBackgroundIsAReadFault)
+{
     // A terminal read from a background process group, with SIGTTIN
-    // ignored, fails with EIO: a read fault.
+    // ignored, fails with EIO: 161.
     Outcome background = run_program("addtwo", "", Wiring::stdin_background);
     EXPECT_EQ(background.out, "");
     EXPECT_EQ(masked(background.err), report(161, 1)) << background.err;
@@ -88,9 +82,16 @@ TEST(ConsoleFailures, ClosedStandardErrorLosesTheReportButNotTheStatus)
     EXPECT_EQ(normal.status, 0);
 }
 
-// Each non-blocking run stalls a second on its input and a second on its
-// output; a program that waits in poll uses a small part of that.
-constexpr double STALLED_CPU_LIMIT = 0.2;
+// A non-blocking run stalls a second on its input and a second on its
+// output. A program that waits in poll uses about the processor time of the
+// same run on blocking pipes; one whose wait spins uses most of a stall.
+static void expect_no_spinning(const std::string& program, const std::string& input, const Outcome& slow)
+{
+    constexpr double MARGIN = 0.3;
+    Outcome blocking = run_program(program, input);
+    EXPECT_LT(slow.cpu_seconds, blocking.cpu_seconds + MARGIN)
+        << program << ": a wait spins (" << blocking.cpu_seconds << " s on blocking pipes)";
+}
 
 TEST(StandardStreams, NonBlockingStreamsLoseNoByteAndDoNotSpin)
 {
@@ -104,7 +105,7 @@ TEST(StandardStreams, NonBlockingStreamsLoseNoByteAndDoNotSpin)
         expected += std::to_string(i) + " ";
     EXPECT_EQ(run.out.size(), 218282u);
     EXPECT_TRUE(run.out == expected);
-    EXPECT_LT(run.cpu_seconds, STALLED_CPU_LIMIT) << "a wait spins";
+    expect_no_spinning("rangeloops", "32767 0\n", run);
 }
 
 TEST(StandardStreams, NonBlockingInputIsReadWhileItsWriterStaysOpen)
@@ -115,5 +116,5 @@ TEST(StandardStreams, NonBlockingInputIsReadWhileItsWriterStaysOpen)
     EXPECT_EQ(run.out, "5\r\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
-    EXPECT_LT(run.cpu_seconds, STALLED_CPU_LIMIT) << "a wait spins";
+    expect_no_spinning("addtwo", "2 3\n", run);
 }

@@ -6,17 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <csignal>
-#include <cstdint>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -59,15 +50,12 @@ void expect_fault_case(const FaultCase& c, Wiring wiring)
 {
     if (SANITIZED && c.sanitized_away)
         return;
-    Outcome run = run_program("fault_probe", std::string(c.input) + "\n", wiring);
-    EXPECT_EQ(run.err, "") << c.what;
-    if (c.number == 0) {
-        EXPECT_EQ(run.out, c.output) << c.what;
-        EXPECT_EQ(run.status, 0) << c.what;
-    } else {
-        EXPECT_EQ(masked(run.out), report(c.number, c.back_trace)) << c.what << "\n" << run.out;
-        EXPECT_EQ(run.status, c.number) << c.what;
-    }
+    SCOPED_TRACE(c.what);
+    std::string input = std::string(c.input) + "\n";
+    if (c.number == 0)
+        expect_output("fault_probe", input, c.output, wiring);
+    else
+        expect_fault("fault_probe", input, wiring, c.number, c.back_trace);
 }
 
 }  // namespace
@@ -80,7 +68,7 @@ TEST(Faults, EachKindGetsItsNumberAndItsReportOnStandardOutput)
 
 TEST(Faults, FaultSignalsBlockedByTheParentStillGiveTheReport)
 {
-    // A blocked signal mask survives exec; the program unblocks the fault
+    // A blocked signal mask survives exec: the program unblocks the fault
     // signals for itself.
     for (const char* input : {"1", "2", "4", "10", "11"}) {
         const FaultCase* c = std::find_if(std::begin(CASES), std::end(CASES),
@@ -88,52 +76,10 @@ TEST(Faults, FaultSignalsBlockedByTheParentStillGiveTheReport)
         ASSERT_NE(c, std::end(CASES));
         expect_fault_case(*c, Wiring::fault_signals_blocked);
     }
-}
-
-TEST(Faults, OnlyTheFaultSignalsAreUnblocked)
-{
-    // addtwo waiting for its input, started with SIGINT blocked as well:
-    // once the fault signals are unblocked, SIGINT still is.
-    int in[2], out[2];
-    ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
-    ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
-    pid_t child = start_program("addtwo", in[0], out[1], out[1], block_fault_signals);
-    close(in[0]);
-    close(out[1]);
-    ASSERT_GT(child, 0);
-
-    const uint64_t faults =
-        (1ull << (SIGFPE - 1)) | (1ull << (SIGSEGV - 1)) | (1ull << (SIGILL - 1)) | (1ull << (SIGBUS - 1));
-    // The child's mask once it runs the program (before exec it is still
-    // the harness's) and has set up its fault handlers, or after 5 s.
-    std::string process = "/proc/" + std::to_string(child);
-    std::filesystem::path program = std::filesystem::canonical(program_path("addtwo"));
-    uint64_t mask = faults;
-    for (int tries = 0; tries < 5000 && (mask & faults) != 0; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::error_code no_link;
-        if (std::filesystem::read_symlink(process + "/exe", no_link) != program)
-            continue;
-        std::ifstream status(process + "/status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.rfind("SigBlk:", 0) == 0)
-                mask = std::stoull(line.substr(7), nullptr, 16);
-    }
-    EXPECT_EQ(mask & faults, 0u);
-    EXPECT_NE(mask & (1ull << (SIGINT - 1)), 0u);
-
-    ASSERT_EQ(write(in[1], "2 3\n", 4), 4);
-    close(in[1]);
-    std::string text;
-    char buffer[64];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(got));
-    close(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_EQ(text, "5\r\n");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Only those: SIGINT, blocked by the parent too, stays blocked. The
+    // probe writes 1 for each blocked signal of SIGFPE, SIGSEGV, SIGILL,
+    // SIGBUS and SIGINT.
+    expect_output("fault_probe", "20\n", "0 0 0 0 1 0.00 0 0\r\n", Wiring::fault_signals_blocked);
 }
 
 TEST(Faults, FaultInAProcedureNamesTheReturnPointInItsCaller)
@@ -144,8 +90,7 @@ TEST(Faults, FaultInAProcedureNamesTheReturnPointInItsCaller)
     std::string report_part = run.out.substr(0, run.out.size() - 16);
     EXPECT_EQ(masked(report_part), report(208, 2));
     std::string return_point = run.out.substr(run.out.size() - 16);
-    size_t third_line = report_part.find("\r\n  $", report_part.find("\r\n") + 2);
-    EXPECT_EQ(report_part.substr(third_line + 5, 16), return_point);
+    EXPECT_EQ(report_addresses(report_part).at(2), return_point);
 }
 
 TEST(Faults, BufferedItemsOfTheStatementComeAfterTheReport)
@@ -163,6 +108,5 @@ TEST(ConsoleFailures, FailureInAProcedureListsTwoCallers)
     EXPECT_EQ(run.status, 106);
     ASSERT_EQ(run.out.size(), 16u);
     EXPECT_EQ(masked(run.err), report(106, 2));
-    size_t third_line = run.err.find("\r\n  $", run.err.find("\r\n") + 2);
-    EXPECT_EQ(run.err.substr(third_line + 5, 16), run.out);
+    EXPECT_EQ(report_addresses(run.err).at(2), run.out);
 }

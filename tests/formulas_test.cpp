@@ -110,11 +110,7 @@ TEST(Formulas, OutputsAndFailures)
             expect_failure(c.program, c.input, Wiring::pipes, 106, 1);
         } else {
             // A processor fault in the main program: no back-trace line.
-            SCOPED_TRACE(std::string(c.program) + " <" + c.input + ">");
-            Outcome run = run_program(c.program, c.input);
-            EXPECT_EQ(masked(run.out), report(c.failure, 0));
-            EXPECT_EQ(run.err, "");
-            EXPECT_EQ(run.status, c.failure);
+            expect_fault(c.program, c.input, Wiring::pipes, c.failure, 0);
         }
     }
 }

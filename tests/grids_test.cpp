@@ -183,6 +183,17 @@ TEST(Coilgrid, GridsOfTheRingByRingSpiral)
 {
     ASSERT_EQ(printed(spiral(10, 10)), TEN_BY_TEN);
     ASSERT_EQ(printed(spiral(4, 3)), "  1  2  3\r\n 10 11  4\r\n  9 12  5\r\n  8  7  6\r\n");
+    // 50 by 50: rows 1 to 6 and 46 to 50 hold 150 characters, row 45 holds
+    // 169 and rows 7 to 44 hold 189.
+    std::string fifty = printed(spiral(50, 50));
+    ASSERT_EQ(fifty.size(), 9101u);
+    size_t row = 0;
+    for (size_t from = 0, end; (end = fifty.find("\r\n", from)) != std::string::npos; from = end + 2) {
+        ++row;
+        size_t length = row <= 6 || row >= 46 ? 150 : row == 45 ? 169 : 189;
+        ASSERT_EQ(end - from, length) << "row " << row;
+    }
+    ASSERT_EQ(row, 50u);
     const std::pair<int, int> sizes[] = {
         {50, 50}, {50, 49}, {49, 50}, {1, 50}, {50, 1}, {2, 50}, {50, 2}, {7, 13}, {13, 7}, {32, 32}, {33, 33}};
     for (const auto& [m, n] : sizes)

@@ -15,13 +15,17 @@ failures=0
 make_fakes() {
     local bin=$1 tool
     mkdir -p "$bin"
-    for tool in bash env grep cat; do
+    for tool in bash env grep cat awk; do
         ln -sf "$(command -v "$tool")" "$bin/$tool"
     done
+    # dpkg-query -W -f=FORMAT PACKAGE...: a line for each package it has,
+    # "ii" for an installed one.
     cat >"$bin/dpkg-query" <<'EOF'
 #!/bin/bash
-package=${!#}
-if grep -qxF -- "$package" "$FAKE/installed"; then echo "install ok installed"; else exit 1; fi
+shift 2
+for package in "$@"; do
+    if grep -qxF -- "$package" "$FAKE/installed"; then echo "ii  $package"; else echo "un  $package"; fi
+done
 EOF
     cat >"$bin/apt-get" <<'EOF'
 #!/bin/bash
@@ -88,12 +92,12 @@ check() {
 }
 
 some=(cmake g++ clang clang-format ninja-build libgtest-dev)
-install_two="apt-get update -qq as 0;apt-get install -y -qq libclang-rt-14-dev musl-tools as 0 noninteractive"
+install_two="apt-get update -qq as 0;apt-get install -y -qq --no-install-recommends libclang-rt-14-dev musl-tools as 0 noninteractive"
 
 check all_there 1000 ok - 0 "" "${all[@]}"
 check all_there_without_apt 1000 ok apt-get,sudo 0 "" "${all[@]}"
 check root_installs 0 ok - 0 "$install_two" "${some[@]}"
-check user_through_sudo 1000 ok - 0 "sudo;apt-get update -qq as 0;sudo;apt-get install -y -qq libclang-rt-14-dev musl-tools as 0 noninteractive" "${some[@]}"
+check user_through_sudo 1000 ok - 0 "sudo;apt-get update -qq as 0;sudo;apt-get install -y -qq --no-install-recommends libclang-rt-14-dev musl-tools as 0 noninteractive" "${some[@]}"
 check user_without_sudo 1000 ok sudo 1 "" "${some[@]}"
 check no_apt_get 0 ok apt-get 1 "" "${some[@]}"
 check apt_fails 0 fails - 1 "apt-get update -qq as 0" "${some[@]}"

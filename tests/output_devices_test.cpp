@@ -26,9 +26,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// Every wait of one run ends by this time after the run's start.
-constexpr auto RUN_LIMIT = std::chrono::seconds(20);
-
 // rangeloops over the whole 16-bit range writes 1,211,308 bytes.
 const std::string WHOLE_RANGE = "-32768 32767\n";
 
@@ -44,8 +41,8 @@ struct Child {
     pid_t pid = -1;
     int err = -1;
     bool ended = false;
-    int status = -1;  // the exit status, or -1 when a signal ended it
-    Clock::time_point limit = Clock::now() + RUN_LIMIT;
+    int status = -1;                                     // the exit status, or -1 when a signal ended it
+    Clock::time_point limit = Clock::now() + RUN_LIMIT;  // every wait of the run ends by then
 
     Child(const std::string& program, const std::string& input, int out, void (*prepare)() = nullptr)
     {

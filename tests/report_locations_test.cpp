@@ -140,8 +140,8 @@ Neighbours neighbours(const std::string& program, const std::vector<Routine>& ro
 std::vector<uint64_t> addresses_of(const std::string& report_text)
 {
     std::vector<uint64_t> addresses;
-    for (size_t at = report_text.find('$'); at != std::string::npos; at = report_text.find('$', at + 1))
-        addresses.push_back(std::stoull(report_text.substr(at + 1, 16), nullptr, 16));
+    for (const std::string& address : report_addresses(report_text))
+        addresses.push_back(std::stoull(address, nullptr, 16));
     return addresses;
 }
 

@@ -16,9 +16,7 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-// Every run ends by this time after its start, killed when it has not.
-static constexpr std::chrono::seconds RUN_LIMIT(60);
+#include <vector>
 
 std::string program_path(const std::string& program)
 {
@@ -87,7 +85,9 @@ static void enter_background_of_terminal()
     signal(SIGTTIN, SIG_IGN);
 }
 
-void block_fault_signals()
+// In the child: the fault signals and SIGINT blocked, as a parent may
+// leave them.
+static void block_fault_signals()
 {
     sigset_t blocked;
     sigemptyset(&blocked);
@@ -192,7 +192,7 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
         if (left.count() <= 0) {
             // A run that hangs fails its test instead of holding up the suite.
             kill(child, SIGKILL);
-            run.err += "[killed: still running after 60 s]";
+            run.err += "[killed: still running after " + std::to_string(RUN_LIMIT.count()) + " s]";
             break;
         }
         pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to_child, POLLOUT, 0}};
@@ -290,10 +290,12 @@ std::string report(int number, int callers)
     return text + "\r\n";
 }
 
-std::string first_address(const std::string& text)
+std::vector<std::string> report_addresses(const std::string& text)
 {
-    size_t at = text.find('$');
-    return at == std::string::npos ? std::string() : text.substr(at + 1, 16);
+    std::vector<std::string> addresses;
+    for (size_t at = text.find('$'); at != std::string::npos; at = text.find('$', at + 1))
+        addresses.push_back(text.substr(at + 1, 16));
+    return addresses;
 }
 
 static std::string described(const std::string& program, const std::string& input)
@@ -301,10 +303,10 @@ static std::string described(const std::string& program, const std::string& inpu
     return program + " <" + input + ">";
 }
 
-Outcome expect_output(const std::string& program, const std::string& input, const std::string& output)
+Outcome expect_output(const std::string& program, const std::string& input, const std::string& output, Wiring wiring)
 {
     SCOPED_TRACE(described(program, input));
-    Outcome run = run_program(program, input);
+    Outcome run = run_program(program, input, wiring);
     if (output.size() < 300) {
         EXPECT_EQ(run.out, output);
     } else if (run.out != output) {
@@ -329,9 +331,18 @@ void expect_failure(const std::string& program, const std::string& input, Wiring
     Outcome run = run_program(program, input, wiring);
     EXPECT_EQ(run.out, output);
     EXPECT_EQ(masked(run.err), report(number, callers)) << run.err;
-    size_t second = run.err.find("\r\n  $");
-    if (second != std::string::npos) {
-        EXPECT_EQ(run.err.substr(second + 5, 16), first_address(run.err)) << "the second line names another location";
+    std::vector<std::string> addresses = report_addresses(run.err);
+    if (addresses.size() >= 2) {
+        EXPECT_EQ(addresses[1], addresses[0]) << "the second line names another location";
     }
+    EXPECT_EQ(run.status, number);
+}
+
+void expect_fault(const std::string& program, const std::string& input, Wiring wiring, int number, int back_trace)
+{
+    SCOPED_TRACE(described(program, input));
+    Outcome run = run_program(program, input, wiring);
+    EXPECT_EQ(masked(run.out), report(number, back_trace)) << run.out;
+    EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, number);
 }

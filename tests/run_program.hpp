@@ -2,8 +2,10 @@
 // captures what it writes and how it ends.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 // How the child's standard streams are wired.
 enum class Wiring {
@@ -39,18 +41,17 @@ struct Outcome {
 // The path of a built program (or a test program): build/<preset>/bin/<program>.
 std::string program_path(const std::string& program);
 
+// How long a run of a program may take before the harness kills it.
+inline constexpr std::chrono::seconds RUN_LIMIT(60);
+
 // Runs the program with input as its standard input. A run still going
-// 60 s after its start is killed.
+// RUN_LIMIT after its start is killed.
 Outcome run_program(const std::string& program, const std::string& input, Wiring wiring = Wiring::pipes);
 
 // Starts the program with in, out and err as its standard streams, after
 // prepare (when given) has run in the child; returns the child's process id.
 // The caller closes its own descriptors and waits for the child.
 pid_t start_program(const std::string& program, int in, int out, int err, void (*prepare)() = nullptr);
-
-// In the child, before exec: blocks SIGFPE, SIGSEGV, SIGILL, SIGBUS and
-// SIGINT, as the fault_signals_blocked wiring does.
-void block_fault_signals();
 
 // A pseudo-terminal in raw mode, so that the bytes written to its slave
 // reach the master as they are (no LF made into CR LF).
@@ -74,16 +75,18 @@ std::string masked(const std::string& text);
 // The report of a failure with the given number of caller lines, masked.
 std::string report(int number, int callers);
 
-// The sixteen digits after the text's first "$": a report's failing
-// location (empty when the text has no "$").
-std::string first_address(const std::string& text);
+// The sixteen characters after each "$" of a report, in order: the
+// failing location twice, then one address for each caller or back-trace
+// line.
+std::vector<std::string> report_addresses(const std::string& text);
 
 // Runs the program and expects a normal run: exactly this standard output,
 // nothing on standard error, exit status 0. A failed check names the
 // program and its input; a long output is shown by its size and the bytes
 // around its first difference.
 // Returns the run for further checks.
-Outcome expect_output(const std::string& program, const std::string& input, const std::string& output);
+Outcome expect_output(
+    const std::string& program, const std::string& input, const std::string& output, Wiring wiring = Wiring::pipes);
 
 // Runs the program and expects a console failure: this standard output,
 // the report of the number with this many caller lines on standard error,
@@ -91,3 +94,8 @@ Outcome expect_output(const std::string& program, const std::string& input, cons
 // status.
 void expect_failure(const std::string& program, const std::string& input, Wiring wiring, int number, int callers,
     const std::string& output = "");
+
+// Runs the program and expects a processor fault: the report of the
+// number with this many back-trace lines as the whole of standard output,
+// nothing on standard error, and the number as exit status.
+void expect_fault(const std::string& program, const std::string& input, Wiring wiring, int number, int back_trace);

@@ -2,21 +2,22 @@
 # Installs the Debian packages that the build presets and their tests need,
 # where they are missing, and does nothing when every one is there.
 #
-# It asks nothing: apt-get runs with -y and the non-interactive front end,
-# and its index is updated only when something is to be installed. Run as
-# root it calls apt-get itself, otherwise through sudo. Where it cannot
-# install (no apt-get, neither root nor sudo, apt-get failing, a package
-# still missing afterwards), it stops with status 1 and names every missing
-# package, so that the command after it never starts on a half-installed
-# machine.
+# It asks nothing itself (sudo may ask for a password): apt-get runs with
+# -y and the non-interactive front end, and its index is updated only when
+# something is to be installed. Run as root it calls apt-get itself,
+# otherwise through sudo. Where it cannot install (no apt-get, neither root
+# nor sudo, apt-get failing, a package still missing afterwards), it stops
+# with status 1 and names every missing package, so that the command after
+# it never starts on a half-installed machine.
 #
 # Without dpkg-query the packages cannot be asked for: it says so and leaves
 # it to the configure step, which names any tool it does not find.
 set -uo pipefail
 
-# CMake, g++, clang with libFuzzer and the sanitizers' run-times,
-# clang-format of the tree's major version (14, Debian 12's), Ninja, musl
-# (musl-tools brings musl-dev), GoogleTest.
+# Debian 12's packages: CMake, g++, clang with libFuzzer and the
+# sanitizers' run-times, clang-format of the tree's major version (14),
+# Ninja, musl (musl-tools brings musl-dev), GoogleTest. Nothing they only
+# recommend is needed.
 packages=(cmake g++ clang libclang-rt-14-dev clang-format ninja-build musl-tools libgtest-dev)
 
 say() {
@@ -24,10 +25,13 @@ say() {
 }
 
 # The packages of the list that dpkg does not have installed, a line each.
+# One dpkg-query names those it knows, the installed ones marked "ii".
 missing_packages() {
-    local package
+    local installed package
+    installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null |
+        awk '$1 == "ii" { print $2 }')
     for package in "${packages[@]}"; do
-        if ! dpkg-query -W -f='${Status}\n' "$package" 2>/dev/null | grep -q 'ok installed'; then
+        if ! grep -qxF -- "$package" <<<"$installed"; then
             echo "$package"
         fi
     done
@@ -66,7 +70,7 @@ say "installing ${missing[*]}"
 if ! "${as_root[@]}" apt-get update -qq; then
     give_up "apt-get update failed"
 fi
-if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"; then
+if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
     give_up "apt-get install failed"
 fi
 

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cmath>
+#include <csignal>
 
 static volatile double zero = 0.0;
 static volatile double one = 1.0;
@@ -13,6 +14,7 @@ static volatile double minus_one = -1.0;
 static volatile double huge = 1.0e308;
 static volatile double tiny = 1.0e-300;
 static volatile double smallest = 4.9406564584124654e-324;  // the least subnormal
+static volatile double quiet_nan = std::bit_cast<double>(uint64_t{0x7FF8000000000000});
 static volatile double result;
 static volatile int16_t integer_zero = 0;
 static volatile int16_t integer_result;
@@ -72,6 +74,20 @@ static int16_t which;
     which = static_cast<int16_t>(value);
 }
 
+// Writes, for SIGFPE, SIGSEGV, SIGILL, SIGBUS and SIGINT in turn, 1 when
+// the signal is blocked and 0 when not, each followed by a blank.
+[[gnu::noinline]] static void WRITE_BLOCKED_SIGNALS()
+{
+    sigset_t mask;
+    sigprocmask(SIG_BLOCK, nullptr, &mask);
+    for (int signal : {SIGFPE, SIGSEGV, SIGILL, SIGBUS, SIGINT}) {
+        WRITE_INTEGER(OUTPUT, 0, sigismember(&mask, signal));
+        CHECK_IO();
+        WRITE_CHAR(OUTPUT, 0, ' ');
+        CHECK_IO();
+    }
+}
+
 void main_program()
 {
     START_PROGRAM();
@@ -103,7 +119,7 @@ void main_program()
         result = std::sqrt(-zero);
         break;
     case 8:
-        result = std::bit_cast<double>(uint64_t{0x7FF8000000000000});
+        result = quiet_nan;
         if (REAL_EQUAL(result, result))
             result = 1.0;
         break;
@@ -137,20 +153,23 @@ void main_program()
     case 16:
         result = 0.1 + static_cast<double>(which) * 0.0;
         if (REAL_LESS(result, one) && REAL_GREATER(one, result) && !REAL_EQUAL(result, one))
-            result = std::bit_cast<double>(uint64_t{0x7FF8000000000000}) * 2.0;  // a NaN times 2
+            result = quiet_nan * 2.0;  // a NaN times 2
         break;
     case 17:
-        result = std::bit_cast<double>(uint64_t{0x7FF8000000000000});
+        result = quiet_nan;
         if (REAL_LESS(result, one))
             result = 1.0;
         break;
     case 18:
-        result = std::bit_cast<double>(uint64_t{0x7FF8000000000000});
+        result = quiet_nan;
         if (REAL_GREATER(one, result))
             result = 1.0;
         break;
     case 19:
         result = smallest * 3.0;  // a subnormal operand, used as it is
+        break;
+    case 20:
+        WRITE_BLOCKED_SIGNALS();
         break;
     }
 
