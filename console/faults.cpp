@@ -12,6 +12,7 @@
 #include <ucontext.h>
 
 static constexpr int32_t BACK_TRACE_MAX = 16;
+static constexpr int FAULT_SIGNALS[] = {SIGFPE, SIGSEGV, SIGILL, SIGBUS};
 
 alignas(16) static uint8_t signal_stack[64 * 1024];
 static uintptr_t guard_low;
@@ -103,8 +104,30 @@ static int32_t back_trace(uintptr_t frame_pointer, uintptr_t trace[BACK_TRACE_MA
     return count;
 }
 
+// A fault signal that another process (or this one) sent is no fault of
+// the processor: it gets the system's default effect, as if no handler
+// were installed. The signal is blocked while its handler runs, so it is
+// raised again first and arrives once it is unblocked.
+static void take_default_effect(int signal)
+{
+    struct sigaction original { };
+    original.sa_handler = SIG_DFL;
+    sigemptyset(&original.sa_mask);
+    sigaction(signal, &original, nullptr);
+    raise(signal);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+}
+
 static void handle_fault(int signal, siginfo_t* info, void* raw_context)
 {
+    // Sent by kill, sigqueue or tkill: the code says who, and is at most 0.
+    if (info->si_code <= 0) {
+        take_default_effect(signal);
+        return;
+    }
     const ucontext_t* context = static_cast<const ucontext_t*>(raw_context);
     uint16_t number = fault_number(signal, info, context);
     uintptr_t location = static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_RIP]);
@@ -129,13 +152,16 @@ void install_fault_handlers(uintptr_t guard, uintptr_t guard_size)
     struct sigaction action { };
     action.sa_sigaction = handle_fault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    sigfillset(&action.sa_mask);
+    // While a report is written only the fault signals wait: Ctrl-C, a
+    // hang-up or a termination still end a run whose report is stuck on
+    // a full pipe.
     sigset_t faults;
     sigemptyset(&faults);
-    for (int signal : {SIGFPE, SIGSEGV, SIGILL, SIGBUS}) {
-        sigaction(signal, &action, nullptr);
+    for (int signal : FAULT_SIGNALS)
         sigaddset(&faults, signal);
-    }
+    action.sa_mask = faults;
+    for (int signal : FAULT_SIGNALS)
+        sigaction(signal, &action, nullptr);
     // A mask survives exec: a parent that blocked these would have a fault
     // end the run by the signal, without its report. Only they are
     // unblocked; the rest of the mask stays as the parent left it.

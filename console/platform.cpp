@@ -4,7 +4,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <poll.h>
+#include <ctime>
+#include <sys/select.h>
 #include <unistd.h>
 
 void system_start()
@@ -35,10 +36,25 @@ uint16_t failure_from_error(int error)
 }
 
 // A non-blocking standard stream that is not ready yet: wait until it is.
-static void wait_until_ready(int handle, short events)
+// select, not poll: poll refuses even one descriptor under an open-file
+// limit of 0, while select takes any handle below FD_SETSIZE. Where the
+// wait cannot be made, it pauses 10 ms instead, so that the caller's retry
+// never becomes a busy loop.
+static void wait_until_ready(int handle, bool for_writing)
 {
-    pollfd ready{handle, events, 0};
-    while (poll(&ready, 1, -1) < 0 && errno == EINTR) { }
+    while (handle >= 0 && handle < FD_SETSIZE) {
+        fd_set ready;
+        FD_ZERO(&ready);
+        FD_SET(handle, &ready);
+        fd_set* reading = for_writing ? nullptr : &ready;
+        fd_set* writing = for_writing ? &ready : nullptr;
+        if (select(handle + 1, reading, writing, nullptr, nullptr) >= 0)
+            return;
+        if (errno != EINTR)
+            break;
+    }
+    timespec pause{0, 10 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
 }
 
 int32_t system_read(int handle, uint8_t* buffer, int32_t size, uint16_t& failure)
@@ -50,7 +66,7 @@ int32_t system_read(int handle, uint8_t* buffer, int32_t size, uint16_t& failure
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            wait_until_ready(handle, POLLIN);
+            wait_until_ready(handle, false);
             continue;
         }
         if (errno != EPIPE)  // a broken pipe is the end of the input
@@ -68,7 +84,7 @@ int32_t system_write(int handle, const uint8_t* bytes, int32_t size)
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            wait_until_ready(handle, POLLOUT);
+            wait_until_ready(handle, true);
             continue;
         }
         return -1;

@@ -93,28 +93,42 @@ static void expect_no_spinning(const std::string& program, const std::string& in
         << program << ": a wait spins (" << blocking.cpu_seconds << " s on blocking pipes)";
 }
 
+// The non-blocking wirings: as they come, and under an open-file limit of
+// 0, where a wait by poll is refused at once.
+const struct {
+    Wiring wiring;
+    const char* name;
+} NON_BLOCKING[] = {
+    {Wiring::non_blocking_slow, "non-blocking"}, {Wiring::non_blocking_no_files, "non-blocking, open-file limit 0"}};
+
 TEST(StandardStreams, NonBlockingStreamsLoseNoByteAndDoNotSpin)
 {
     // Nothing to read at first, then a pipe that fills up long before the
     // reader comes: every byte still arrives, in order.
-    Outcome run = run_program("rangeloops", "32767 0\n", Wiring::non_blocking_slow);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, 0);
     std::string expected = "\r\n\r\n32767 ";
     for (int i = -32768; i <= 0; ++i)
         expected += std::to_string(i) + " ";
-    EXPECT_EQ(run.out.size(), 218282u);
-    EXPECT_TRUE(run.out == expected);
-    expect_no_spinning("rangeloops", "32767 0\n", run);
+    for (const auto& non_blocking : NON_BLOCKING) {
+        SCOPED_TRACE(non_blocking.name);
+        Outcome run = run_program("rangeloops", "32767 0\n", non_blocking.wiring);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.size(), 218282u);
+        EXPECT_TRUE(run.out == expected);
+        expect_no_spinning("rangeloops", "32767 0\n", run);
+    }
 }
 
 TEST(StandardStreams, NonBlockingInputIsReadWhileItsWriterStaysOpen)
 {
     // The input comes late and no end of input follows it: the program must
     // wait for bytes to read, not for the writer to hang up.
-    Outcome run = run_program("addtwo", "2 3\n", Wiring::non_blocking_slow);
-    EXPECT_EQ(run.out, "5\r\n");
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.status, 0);
-    expect_no_spinning("addtwo", "2 3\n", run);
+    for (const auto& non_blocking : NON_BLOCKING) {
+        SCOPED_TRACE(non_blocking.name);
+        Outcome run = run_program("addtwo", "2 3\n", non_blocking.wiring);
+        EXPECT_EQ(run.out, "5\r\n");
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+        expect_no_spinning("addtwo", "2 3\n", run);
+    }
 }

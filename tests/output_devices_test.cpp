@@ -1,6 +1,7 @@
 // Standard output on devices that take a write in parts or refuse it: a
 // full terminal while the program is stopped and continued, a non-blocking
-// terminal read slowly, and a file past the file-size limit.
+// terminal read slowly, a file past the file-size limit; and signals sent
+// while a write waits on a full pipe or terminal.
 
 #include "run_program.hpp"
 
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -42,6 +44,7 @@ struct Child {
     int err = -1;
     bool ended = false;
     int status = -1;                                     // the exit status, or -1 when a signal ended it
+    int signal = 0;                                      // the signal that ended it, if one did
     Clock::time_point limit = Clock::now() + RUN_LIMIT;  // every wait of the run ends by then
 
     Child(const std::string& program, const std::string& input, int out, void (*prepare)() = nullptr)
@@ -79,6 +82,8 @@ struct Child {
                 ended = WIFEXITED(state) || WIFSIGNALED(state);
                 if (WIFEXITED(state))
                     status = WEXITSTATUS(state);
+                if (WIFSIGNALED(state))
+                    signal = WTERMSIG(state);
                 return state;
             }
             std::this_thread::sleep_for(milliseconds(1));
@@ -232,6 +237,169 @@ TEST(FileOutput, WritePastTheFileSizeLimitIs101)
     EXPECT_EQ(masked(err), report(101, 1));
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
     std::filesystem::remove_all(name);
+}
+
+// In the child: the termination and fault signals with their default
+// effect and unblocked, whatever the test process has made of them.
+void default_signals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGFPE}) {
+        signal(number, SIG_DFL);
+        sigaddset(&set, number);
+    }
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+// A pipe whose buffer is full before the child starts, so that the child's
+// first write waits until the test reads.
+struct FullPipe {
+    int read_end = -1;
+    int write_end = -1;
+    size_t filler = 0;  // the bytes it was filled with, all 'f'
+
+    FullPipe()
+    {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        std::string block(4096, 'f');
+        for (size_t part : {block.size(), size_t{1}})
+            for (ssize_t put; (put = write(ends[1], block.data(), part)) > 0;)
+                filler += static_cast<size_t>(put);
+        // Blocking again for the child; the test's own reads stay non-blocking.
+        fcntl(ends[0], F_SETFL, O_NONBLOCK);
+        fcntl(ends[1], F_SETFL, 0);
+        read_end = ends[0];
+        write_end = ends[1];
+    }
+    ~FullPipe()
+    {
+        for (int fd : {read_end, write_end})
+            if (fd >= 0)
+                close(fd);
+    }
+
+    void close_write_end()
+    {
+        close(write_end);
+        write_end = -1;
+    }
+
+    // Reads at most limit bytes, waiting (bounded) while the writer is
+    // still there.
+    std::string take(const Child& child, size_t limit = SIZE_MAX)
+    {
+        std::string got;
+        char buffer[65536];
+        while (got.size() < limit && !child.out_of_time()) {
+            pollfd ready{read_end, POLLIN, 0};
+            if (poll(&ready, 1, 100) <= 0)
+                continue;
+            ssize_t n = read(read_end, buffer, std::min(sizeof buffer, limit - got.size()));
+            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
+                break;
+            if (n > 0)
+                got.append(buffer, static_cast<size_t>(n));
+        }
+        return got;
+    }
+};
+
+// Waits (bounded) until the child sleeps in the kernel: with its input all
+// in a pipe, that is a write waiting for room.
+bool wait_until_waiting(const Child& child)
+{
+    while (!child.out_of_time()) {
+        std::ifstream stat("/proc/" + std::to_string(child.pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        size_t name_end = line.rfind(')');
+        if (name_end != std::string::npos && name_end + 2 < line.size() && line[name_end + 2] == 'S')
+            return true;
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    return false;
+}
+
+TEST(Signals, TerminationEndsARunWhoseFaultReportWaits)
+{
+    // eqroots on 0 0 0 faults at once; its report then waits for room on
+    // the full pipe, and a termination signal must still end it.
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        FullPipe out;
+        ASSERT_GE(out.write_end, 0);
+        Child child("eqroots", "0 0 0\n", out.write_end, default_signals);
+        out.close_write_end();
+        ASSERT_GT(child.pid, 0);
+        ASSERT_TRUE(wait_until_waiting(child));
+        kill(child.pid, number);
+        child.limit = Clock::now() + std::chrono::seconds(5);
+        child.next_state(0);
+        // A run that held the signal back goes on once the pipe drains.
+        child.limit = Clock::now() + RUN_LIMIT;
+        std::string written = out.take(child);
+        child.finish();
+        EXPECT_EQ(child.signal, number) << "ended with status " << child.status;
+        EXPECT_EQ(written.size(), out.filler) << "the report reached the pipe";
+    }
+}
+
+// What a sent fault signal leaves: the child ended by that signal, and
+// what it wrote before is a prefix of what an undisturbed run writes.
+void expect_ended_by(Child& child, int number, const std::string& out, const std::string& undisturbed)
+{
+    child.finish();
+    EXPECT_EQ(child.signal, number) << "ended with status " << child.status;
+    EXPECT_FALSE(out.empty());
+    EXPECT_LT(out.size(), undisturbed.size());
+    EXPECT_TRUE(undisturbed.compare(0, out.size(), out) == 0) << "not a prefix of the undisturbed output:\n" << out;
+}
+
+TEST(Signals, SentFaultSignalEndsTheRunWithoutAReport)
+{
+    // Sent by kill or by sigqueue while a write waits on a full pipe: no
+    // processor fault, so no report, and no byte written twice.
+    const std::string undisturbed = run_program("pairgrid", "0 60\n").out;
+    ASSERT_EQ(undisturbed.size(), 29086u);
+    for (int number : {SIGSEGV, SIGFPE}) {
+        SCOPED_TRACE(strsignal(number));
+        FullPipe out;
+        ASSERT_GE(out.write_end, 0);
+        Child child("pairgrid", "0 60\n", out.write_end, default_signals);
+        out.close_write_end();
+        ASSERT_GT(child.pid, 0);
+        // A page of room, which the child fills again, then the signal.
+        std::string written = out.take(child, 4096);
+        ASSERT_TRUE(wait_until_waiting(child));
+        if (number == SIGSEGV)
+            kill(child.pid, number);
+        else
+            sigqueue(child.pid, number, sigval{});
+        written += out.take(child);
+        ASSERT_GE(written.size(), out.filler);
+        expect_ended_by(child, number, written.substr(out.filler), undisturbed);
+    }
+}
+
+TEST(Signals, SentFaultSignalWhileATerminalTakesAWriteInParts)
+{
+    const std::string undisturbed = run_program("pairgrid", "0 60\n").out;
+    Terminal terminal;
+    ASSERT_TRUE(terminal.ready()) << "no pseudo-terminal on this machine";
+    Child child("pairgrid", "0 60\n", terminal.slave, default_signals);
+    terminal.close_slave();
+    ASSERT_GT(child.pid, 0);
+
+    // The terminal is full; reads of a few bytes at a time let the child's
+    // writes go on in parts, and the signal comes in the middle.
+    child.wait_for_no_progress();
+    std::string out = read_terminal(terminal, child, 7, std::chrono::microseconds(200), 3000);
+    kill(child.pid, SIGSEGV);
+    out += read_terminal(terminal, child, 65536, std::chrono::microseconds(0));
+    expect_ended_by(child, SIGSEGV, out, undisturbed);
 }
 
 }  // namespace

@@ -97,6 +97,14 @@ static void block_fault_signals()
         give_up("[no signal mask]");
 }
 
+// In the child: standard input and output non-blocking.
+static void make_non_blocking()
+{
+    if (fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK) != 0 ||
+        fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK) != 0)
+        give_up("[no non-blocking mode]");
+}
+
 // What the wiring does in the child once its streams are in place.
 static void (*preparation(Wiring wiring))()
 {
@@ -108,10 +116,13 @@ static void (*preparation(Wiring wiring))()
     case Wiring::stderr_closed:
         return [] { close(2); };
     case Wiring::non_blocking_slow:
+        return make_non_blocking;
+    case Wiring::non_blocking_no_files:
         return [] {
-            if (fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK) != 0 ||
-                fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK) != 0)
-                give_up("[no non-blocking mode]");
+            make_non_blocking();
+            rlimit none{0, 0};
+            if (setrlimit(RLIMIT_NOFILE, &none) != 0)
+                give_up("[no open-file limit]");
         };
     case Wiring::stdin_background:
         return enter_background_of_terminal;
@@ -175,7 +186,7 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
     // A slow server: the child finds nothing to read for a second, then,
     // with the input written and the writer still open, no room to write
     // for another second.
-    bool slow = wiring == Wiring::non_blocking_slow;
+    bool slow = wiring == Wiring::non_blocking_slow || wiring == Wiring::non_blocking_no_files;
     if (slow)
         sleep(1);
 

@@ -19,6 +19,7 @@ enum class Wiring {
     non_blocking_slow,      // stdin and stdout are non-blocking pipes served late: the input
                             // comes after 1 s, its writer stays open until the child ends,
                             // and stdout is first read 1 s after that
+    non_blocking_no_files,  // as non_blocking_slow, under an open-file limit of 0
     stdin_background,       // stdin is a terminal, read from a background process group
     fault_signals_blocked,  // pipes, and SIGFPE, SIGSEGV, SIGILL, SIGBUS and SIGINT blocked
 };
