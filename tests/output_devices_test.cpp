@@ -311,16 +311,7 @@ struct FullPipe {
 // in a pipe, that is a write waiting for room.
 bool wait_until_waiting(const Child& child)
 {
-    while (!child.out_of_time()) {
-        std::ifstream stat("/proc/" + std::to_string(child.pid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        size_t name_end = line.rfind(')');
-        if (name_end != std::string::npos && name_end + 2 < line.size() && line[name_end + 2] == 'S')
-            return true;
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    return false;
+    return wait_until_sleeping(child.pid, child.limit);
 }
 
 TEST(Signals, TerminationEndsARunWhoseFaultReportWaits)

@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <optional>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -118,12 +120,7 @@ static void (*preparation(Wiring wiring))()
     case Wiring::non_blocking_slow:
         return make_non_blocking;
     case Wiring::non_blocking_no_files:
-        return [] {
-            make_non_blocking();
-            rlimit none{0, 0};
-            if (setrlimit(RLIMIT_NOFILE, &none) != 0)
-                give_up("[no open-file limit]");
-        };
+        return make_non_blocking;
     case Wiring::stdin_background:
         return enter_background_of_terminal;
     case Wiring::fault_signals_blocked:
@@ -131,6 +128,33 @@ static void (*preparation(Wiring wiring))()
     default:
         return nullptr;
     }
+}
+
+bool wait_until_sleeping(pid_t child, std::chrono::steady_clock::time_point limit)
+{
+    while (std::chrono::steady_clock::now() < limit) {
+        std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        size_t name_end = line.rfind(')');
+        if (name_end != std::string::npos && name_end + 2 < line.size() && line[name_end + 2] == 'S')
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+// Once the child, loaded and started, waits for its first input: an
+// open-file limit of 0, and a stop and continue, so that the wait is made
+// again under that limit. Set after the start, as a program that loads
+// shared libraries could not start under it.
+static bool limit_open_files_while_waiting(pid_t child, std::chrono::steady_clock::time_point limit)
+{
+    rlimit none{0, 0};
+    int state = 0;
+    return wait_until_sleeping(child, limit) && prlimit(child, RLIMIT_NOFILE, &none, nullptr) == 0 &&
+        kill(child, SIGSTOP) == 0 && waitpid(child, &state, WUNTRACED) == child && WIFSTOPPED(state) &&
+        kill(child, SIGCONT) == 0;
 }
 
 static Outcome not_run(const std::string& what)
@@ -187,10 +211,13 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
     // with the input written and the writer still open, no room to write
     // for another second.
     bool slow = wiring == Wiring::non_blocking_slow || wiring == Wiring::non_blocking_no_files;
-    if (slow)
-        sleep(1);
-
+    auto input_time = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     Outcome run;
+    if (wiring == Wiring::non_blocking_no_files && !limit_open_files_while_waiting(child, input_time))
+        run.err = "[no open-file limit set while the child waited]";
+    if (slow)
+        std::this_thread::sleep_until(input_time);
+
     size_t written = 0;
     int to_child = in[1];
     int held_writer = -1;  // the input's writer, kept open until the child ends

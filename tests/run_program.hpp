@@ -19,7 +19,8 @@ enum class Wiring {
     non_blocking_slow,      // stdin and stdout are non-blocking pipes served late: the input
                             // comes after 1 s, its writer stays open until the child ends,
                             // and stdout is first read 1 s after that
-    non_blocking_no_files,  // as non_blocking_slow, under an open-file limit of 0
+    non_blocking_no_files,  // as non_blocking_slow, and an open-file limit of 0 from the child's
+                            // first wait on
     stdin_background,       // stdin is a terminal, read from a background process group
     fault_signals_blocked,  // pipes, and SIGFPE, SIGSEGV, SIGILL, SIGBUS and SIGINT blocked
 };
@@ -53,6 +54,10 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
 // prepare (when given) has run in the child; returns the child's process id.
 // The caller closes its own descriptors and waits for the child.
 pid_t start_program(const std::string& program, int in, int out, int err, void (*prepare)() = nullptr);
+
+// Waits until the child sleeps in the kernel (a wait of its own) or the
+// limit passes; true when it does.
+bool wait_until_sleeping(pid_t child, std::chrono::steady_clock::time_point limit);
 
 // A pseudo-terminal in raw mode, so that the bytes written to its slave
 // reach the master as they are (no LF made into CR LF).

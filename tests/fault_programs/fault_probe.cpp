@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <csignal>
+#include <sys/mman.h>
 
 static volatile double zero = 0.0;
 static volatile double one = 1.0;
@@ -72,6 +73,29 @@ static int16_t which;
     int64_t value = READ_INTEGER();
     CHECK_IO();
     which = static_cast<int16_t>(value);
+}
+
+// Calls itself, a page of locals a level, until the levels below start
+// take up at least used bytes of the stack; returns the levels it made.
+[[gnu::noinline]] static int32_t USE_STACK(uintptr_t start, uintptr_t used)
+{
+    volatile char page[4096];
+    page[0] = 1;
+    page[sizeof page - 1] = 1;
+    uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    if (start - here >= used)
+        return page[0];
+    return USE_STACK(start, used) + page[sizeof page - 1];
+}
+
+// Reads a page of a shared mapping that lies wholly beyond the end of its
+// (empty) file: the system cannot serve the access.
+[[gnu::noinline]] static void READ_BEYOND_MAPPED_FILE()
+{
+    int file = memfd_create("probe", 0);
+    void* page = mmap(nullptr, 4096, PROT_READ, MAP_SHARED, file, 0);
+    if (file >= 0 && page != MAP_FAILED)
+        result = *static_cast<volatile char*>(page);
 }
 
 // Writes, for SIGFPE, SIGSEGV, SIGILL, SIGBUS and SIGINT in turn, 1 when
@@ -170,6 +194,16 @@ void main_program()
         break;
     case 20:
         WRITE_BLOCKED_SIGNALS();
+        break;
+    case 21:
+        asm volatile("ud2");  // an undefined instruction
+        break;
+    case 22:
+        READ_BEYOND_MAPPED_FILE();
+        break;
+    case 23:
+        // All of the stack reserve but its last 16 KiB.
+        USE_STACK(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)), 16 * 1024 * 1024 - 16 * 1024);
         break;
     }
 
