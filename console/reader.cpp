@@ -1,13 +1,14 @@
 // The reading half of the layer: the input stream's buffer, blank skipping,
-// tokens, integer tokens and line skips.
+// tokens, integer tokens and line skips. READ_REAL has a file of its own,
+// read_real.cpp, so that only the programs that read reals link it.
+
+#include "reader.hpp"
 
 #include "console_text.hpp"
 #include "integer_token.hpp"
 #include "platform.hpp"
-#include "real_reader.hpp"
 
 static constexpr uint8_t END_MARK = 26;
-static constexpr int32_t TOKEN_MAX = 255;
 
 // One system read into the buffer from its start. Zero bytes is the end of
 // the input; a failed read also delivers zero bytes and leaves its number
@@ -40,10 +41,7 @@ static void take()
         refill();
 }
 
-// The start of READ_INTEGER, READ_REAL and SKIP_LINE: nothing while a
-// failure is pending, else a refill when the buffer is exhausted. False
-// when the operation must end at once.
-static bool start_operation()
+bool start_operation()
 {
     if (pending_failure != 0)
         return false;
@@ -55,9 +53,7 @@ static bool start_operation()
     return true;
 }
 
-enum class Skip { nothing_to_read, ended_after_blanks, at_end_mark, token_ahead };
-
-static Skip skip_blanks()
+Skip skip_blanks()
 {
     bool skipped = false;
     for (;;) {
@@ -73,8 +69,7 @@ static Skip skip_blanks()
     }
 }
 
-// Collects the longest run of token bytes, at most 255 of them.
-static int32_t collect_token(uint8_t token[TOKEN_MAX])
+int32_t collect_token(uint8_t token[TOKEN_MAX])
 {
     int32_t length = 0;
     while (length < TOKEN_MAX && !exhausted() && next_byte() > 32) {
@@ -96,30 +91,6 @@ int64_t READ_INTEGER()
         return 0;
     }
     return value;
-}
-
-double READ_REAL()
-{
-    if (!start_operation())
-        return 0.0;
-    uint8_t token[TOKEN_MAX];
-    int32_t length = 0;
-    switch (skip_blanks()) {
-    case Skip::ended_after_blanks:
-        return 0.0;
-    case Skip::token_ahead:
-        length = collect_token(token);
-        break;
-    case Skip::nothing_to_read:
-    case Skip::at_end_mark:
-        break;  // the empty token is malformed
-    }
-    RealConversion real = text_to_real(token, length);
-    if (real.position != 0) {
-        pending_failure = 106;
-        return 0.0;
-    }
-    return real.value;
 }
 
 void SKIP_LINE()

@@ -86,6 +86,10 @@ std::string report(int number, int callers);
 // line.
 std::vector<std::string> report_addresses(const std::string& text);
 
+// The lines that a shell command writes on its standard output, none when
+// it cannot be run.
+std::vector<std::string> command_lines(const std::string& command);
+
 // Runs the program and expects a normal run: exactly this standard output,
 // nothing on standard error, exit status 0. A failed check names the
 // program and its input; a long output is shown by its size and the bytes
