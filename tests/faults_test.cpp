@@ -5,52 +5,72 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
+#include <stdexcept>
 #include <string>
 
 namespace {
 
 struct FaultCase {
-    const char* what;
-    const char* input;   // the probe's case number
-    int number;          // the failure number, or 0 for a run that goes on
-    int back_trace;      // back-trace lines of the report
-    const char* output;  // standard output of a run that goes on
-    bool sanitized_away = false;
+    const char* name;                      // the test's name
+    const char* input;                     // the probe's case number
+    int number;                            // the failure number, or 0 for a run that goes on
+    int back_trace;                        // back-trace lines of the report
+    const char* output;                    // standard output of a run that goes on
+    const char* sanitized_away = nullptr;  // why the sanitizer build cannot run it
 };
 
 // Under the sanitizers the integer division by zero and the null store are
 // reported by the undefined behaviour checks before they fault, and the
-// address sanitizer owns SIGSEGV and the stack: those cases are left out
-// there.
+// programs run on the thread's own stack, which the address sanitizer
+// watches: those cases are skipped there.
+const char* const UNDEFINED_BEHAVIOUR_CHECK = "the undefined behaviour checks report it before it faults";
+const char* const THREAD_STACK = "the program runs on the thread's own stack, of the system's size";
+
+// A SIGBUS (here an access to a page of a mapped file beyond its end) is
+// an access the system cannot serve: the access violation's 216.
 //
 // The probe writes its result with 2 decimals, then the result's sign and
 // exponent fields, then 1 when its fraction field is not zero.
 const FaultCase CASES[] = {
-    {"0 / 0", "1", 207, 0, ""},
-    {"1 / 0", "2", 208, 0, ""},
-    {"an infinity divided by 0", "3", 0, 0, "+Inf 2047 0\r\n"},
-    {"1.0E308 times 10", "4", 205, 0, ""},
-    {"1.0E-300 / 1.0E10 is subnormal", "5", 0, 0, "0.00 0 1\r\n"},
-    {"square root of -1", "6", 207, 0, ""},
-    {"square root of -0", "7", 0, 0, "-0.00 2048 0\r\n"},
-    {"a NaN compared for equality", "8", 207, 0, ""},
-    {"a NaN compared for less", "17", 207, 0, ""},
-    {"a NaN compared for greater", "18", 207, 0, ""},
-    {"a subnormal operand is neither a trap nor zero", "19", 0, 0, "0.00 0 1\r\n"},
-    {"integer division by 0", "9", 200, 0, "", true},
-    {"null dereference", "10", 216, 0, "", true},
-    {"unbounded recursion", "11", 202, 16, "", true},
-    {"fault two procedures deep", "14", 207, 3, ""},
-    {"quiet NaN arithmetic and ordered comparisons", "16", 0, 0, "Nan 2047 1\r\n"},
+    {"ZeroDividedByZero", "1", 207, 0, ""},
+    {"OneDividedByZero", "2", 208, 0, ""},
+    {"InfinityDividedByZero", "3", 0, 0, "+Inf 2047 0\r\n"},
+    {"Overflow", "4", 205, 0, ""},
+    {"SubnormalResult", "5", 0, 0, "0.00 0 1\r\n"},
+    {"SquareRootOfMinusOne", "6", 207, 0, ""},
+    {"SquareRootOfMinusZero", "7", 0, 0, "-0.00 2048 0\r\n"},
+    {"NanComparedForEquality", "8", 207, 0, ""},
+    {"NanComparedForLess", "17", 207, 0, ""},
+    {"NanComparedForGreater", "18", 207, 0, ""},
+    {"SubnormalOperand", "19", 0, 0, "0.00 0 1\r\n"},
+    {"IntegerDivisionByZero", "9", 200, 0, "", UNDEFINED_BEHAVIOUR_CHECK},
+    {"NullStore", "10", 216, 0, "", UNDEFINED_BEHAVIOUR_CHECK},
+    {"UndefinedInstruction", "21", 216, 0, ""},
+    {"BusError", "22", 216, 2, ""},
+    {"UnboundedRecursion", "11", 202, 16, "", THREAD_STACK},
+    {"MostOfTheStackReserve", "23", 0, 0, "0.00 0 0\r\n", THREAD_STACK},
+    {"TwoProceduresDeep", "14", 207, 3, ""},
+    {"QuietNanArithmeticAndOrderedComparisons", "16", 0, 0, "Nan 2047 1\r\n"},
 };
 
+const FaultCase& row(const char* name)
+{
+    for (const FaultCase& c : CASES)
+        if (std::string(c.name) == name)
+            return c;
+    throw std::invalid_argument(name);
+}
+
+std::string name_of(const testing::TestParamInfo<FaultCase>& info)
+{
+    return info.param.name;
+}
+
+// Runs the row, or skips it where the sanitizer build cannot.
 void expect_fault_case(const FaultCase& c, Wiring wiring)
 {
-    if (SANITIZED && c.sanitized_away)
-        return;
-    SCOPED_TRACE(c.what);
+    if (SANITIZED && c.sanitized_away != nullptr)
+        GTEST_SKIP() << c.sanitized_away;
     std::string input = std::string(c.input) + "\n";
     if (c.number == 0)
         expect_output("fault_probe", input, c.output, wiring);
@@ -60,25 +80,33 @@ void expect_fault_case(const FaultCase& c, Wiring wiring)
 
 }  // namespace
 
-TEST(Faults, EachKindGetsItsNumberAndItsReportOnStandardOutput)
+class FaultKinds : public testing::TestWithParam<FaultCase> { };
+
+TEST_P(FaultKinds, GetTheirNumberAndTheirReportOnStandardOutput)
 {
-    for (const FaultCase& c : CASES)
-        expect_fault_case(c, Wiring::pipes);
+    expect_fault_case(GetParam(), Wiring::pipes);
 }
 
-TEST(Faults, FaultSignalsBlockedByTheParentStillGiveTheReport)
+INSTANTIATE_TEST_SUITE_P(Faults, FaultKinds, testing::ValuesIn(CASES), name_of);
+
+// A blocked signal mask survives exec: the program unblocks the fault
+// signals for itself.
+class FaultsUnderABlockedMask : public testing::TestWithParam<FaultCase> { };
+
+TEST_P(FaultsUnderABlockedMask, StillGiveTheReport)
 {
-    // A blocked signal mask survives exec: the program unblocks the fault
-    // signals for itself.
-    for (const char* input : {"1", "2", "4", "10", "11"}) {
-        const FaultCase* c = std::find_if(std::begin(CASES), std::end(CASES),
-            [input](const FaultCase& row) { return std::string(row.input) == input; });
-        ASSERT_NE(c, std::end(CASES));
-        expect_fault_case(*c, Wiring::fault_signals_blocked);
-    }
-    // Only those: SIGINT, blocked by the parent too, stays blocked. The
-    // probe writes 1 for each blocked signal of SIGFPE, SIGSEGV, SIGILL,
-    // SIGBUS and SIGINT.
+    expect_fault_case(GetParam(), Wiring::fault_signals_blocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultsUnderABlockedMask,
+    testing::Values(row("ZeroDividedByZero"), row("OneDividedByZero"), row("Overflow"), row("NullStore"),
+        row("UndefinedInstruction"), row("BusError"), row("UnboundedRecursion")),
+    name_of);
+
+TEST(Faults, OnlyTheFaultSignalsAreUnblocked)
+{
+    // SIGINT, blocked by the parent too, stays blocked. The probe writes 1
+    // for each blocked signal of SIGFPE, SIGSEGV, SIGILL, SIGBUS and SIGINT.
     expect_output("fault_probe", "20\n", "0 0 0 0 1 0.00 0 0\r\n", Wiring::fault_signals_blocked);
 }
 
