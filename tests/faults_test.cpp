@@ -53,6 +53,12 @@ const FaultCase CASES[] = {
     {"QuietNanArithmeticAndOrderedComparisons", "16", 0, 0, "Nan 2047 1\r\n"},
 };
 
+// A row is shown by its name.
+void PrintTo(const FaultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const FaultCase& row(const char* name)
 {
     for (const FaultCase& c : CASES)
