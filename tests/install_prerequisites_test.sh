@@ -19,12 +19,14 @@ make_fakes() {
         ln -sf "$(command -v "$tool")" "$bin/$tool"
     done
     # dpkg-query -W -f=FORMAT PACKAGE...: a line for each package it has,
-    # "ii" for an installed one.
+    # "ii" for an installed one, or the state its line in installed gives
+    # after the name ("clang-format hi"); the last line of a package holds.
     cat >"$bin/dpkg-query" <<'EOF'
 #!/bin/bash
 shift 2
 for package in "$@"; do
-    if grep -qxF -- "$package" "$FAKE/installed"; then echo "ii  $package"; else echo "un  $package"; fi
+    state=$(awk -v p="$package" '$1 == p { s = NF > 1 ? $2 : "ii" } END { print s }' "$FAKE/installed")
+    echo "${state:-un}  $package"
 done
 EOF
     cat >"$bin/apt-get" <<'EOF'
@@ -92,17 +94,22 @@ check() {
 }
 
 some=(cmake g++ clang clang-format ninja-build libgtest-dev)
-install_two="apt-get update -qq as 0;apt-get install -y -qq --no-install-recommends libclang-rt-14-dev musl-tools as 0 noninteractive"
+install="install -y -qq --no-install-recommends -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold"
+install_two="apt-get update -qq as 0;apt-get $install libclang-rt-14-dev musl-tools as 0 noninteractive"
+held=(cmake g++ clang libclang-rt-14-dev "clang-format hi" ninja-build musl-tools libgtest-dev)
+removed=(cmake g++ clang libclang-rt-14-dev "clang-format rc" ninja-build musl-tools libgtest-dev)
 
 check all_there 1000 ok - 0 "" "${all[@]}"
 check all_there_without_apt 1000 ok apt-get,sudo 0 "" "${all[@]}"
 check root_installs 0 ok - 0 "$install_two" "${some[@]}"
-check user_through_sudo 1000 ok - 0 "sudo;apt-get update -qq as 0;sudo;apt-get install -y -qq --no-install-recommends libclang-rt-14-dev musl-tools as 0 noninteractive" "${some[@]}"
+check user_through_sudo 1000 ok - 0 "sudo;apt-get update -qq as 0;sudo;apt-get $install libclang-rt-14-dev musl-tools as 0 noninteractive" "${some[@]}"
 check user_without_sudo 1000 ok sudo 1 "" "${some[@]}"
 check no_apt_get 0 ok apt-get 1 "" "${some[@]}"
 check apt_fails 0 fails - 1 "apt-get update -qq as 0" "${some[@]}"
 check apt_installs_nothing 0 installs-nothing - 1 "$install_two" "${some[@]}"
 check no_dpkg_query 0 ok dpkg-query 0 "" "${some[@]}"
+check held 0 ok - 0 "" "${held[@]}"
+check removed 0 ok - 0 "apt-get update -qq as 0;apt-get $install clang-format as 0 noninteractive" "${removed[@]}"
 
 if ((failures > 0)); then
     echo "$failures cases failed"

@@ -3,7 +3,8 @@
 # where they are missing, and does nothing when every one is there.
 #
 # It asks nothing itself (sudo may ask for a password): apt-get runs with
-# -y and the non-interactive front end, and its index is updated only when
+# -y and the non-interactive front end, dpkg keeps or takes configuration
+# files without asking, and apt-get's index is updated only when
 # something is to be installed. Run as root it calls apt-get itself,
 # otherwise through sudo. Where it cannot install (no apt-get, neither root
 # nor sudo, apt-get failing, a package still missing afterwards), it stops
@@ -25,11 +26,13 @@ say() {
 }
 
 # The packages of the list that dpkg does not have installed, a line each.
-# One dpkg-query names those it knows, the installed ones marked "ii".
+# One dpkg-query names those it knows, the installed ones marked "ii", or
+# "hi" when held at their version (apt-mark hold); a removed one that left
+# its configuration ("rc") is missing.
 missing_packages() {
     local installed package
     installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null |
-        awk '$1 == "ii" { print $2 }')
+        awk '$1 == "ii" || $1 == "hi" { print $2 }')
     for package in "${packages[@]}"; do
         if ! grep -qxF -- "$package" <<<"$installed"; then
             echo "$package"
@@ -70,7 +73,10 @@ say "installing ${missing[*]}"
 if ! "${as_root[@]}" apt-get update -qq; then
     give_up "apt-get update failed"
 fi
-if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
+# dpkg keeps a changed configuration file of a package it upgrades on the
+# way, or takes the package's default, rather than ask.
+if ! "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold "${missing[@]}"; then
     give_up "apt-get install failed"
 fi
 
