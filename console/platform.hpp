@@ -1,5 +1,8 @@
-// The few system services the layer needs, in one place. Everything above
-// this file is plain buffer and number work; everything below is POSIX.
+// The system calls behind the layer's reads, writes and exit, and the
+// start-up step that keeps a failed write from ending the process. The
+// buffers, conversions and reports reach the system only through these;
+// the process entry (startup.cpp) and the fault handler (faults.cpp) make
+// their own calls for the stack and the signals.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +12,17 @@
 void system_start();
 
 // Asks for at most size bytes of the handle. Returns the number delivered;
-// 0 is the end of the input. A read that fails delivers 0 and puts its
-// failure number into failure.
+// 0 is the end of the input. A read interrupted by a signal is made again;
+// on a non-blocking handle with nothing to read yet, it waits until there
+// is. A broken pipe is the end of the input. Any other failure delivers 0
+// and puts its failure number into failure.
 int32_t system_read(int handle, uint8_t* buffer, int32_t size, uint16_t& failure);
 
-// Offers size bytes (at least 1) to the handle in one write. Returns how
-// many the system took, 0 to size, or -1 when the write failed. A terminal
-// or a socket may take fewer than offered and the rest later.
+// Offers size bytes (at least 1) to the handle. Returns how many the system
+// took, 0 to size, or -1 when the write failed. A write interrupted by a
+// signal before it took anything is made again; on a non-blocking handle
+// with no room yet, it waits until there is. A terminal or a socket may
+// take fewer than offered: the caller offers the rest again.
 int32_t system_write(int handle, const uint8_t* bytes, int32_t size);
 
 // Ends the process with the status; a status above 255 exits with 255.

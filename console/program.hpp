@@ -1,5 +1,5 @@
-// Start and exit of a run, as the fault handler needs them beside
-// START_PROGRAM and END_PROGRAM.
+// The floating-point set-up of START_PROGRAM, which the fault handler also
+// makes after a floating-point fault.
 #pragma once
 
 // Sets the floating-point controls: traps on invalid operation, division by
