@@ -307,12 +307,22 @@ struct FullPipe {
     }
 };
 
-// Waits (bounded) until the child sleeps in the kernel: with its input all
-// in a pipe, that is a write waiting for room.
-bool wait_until_waiting(const Child& child)
-{
-    return wait_until_sleeping(child.pid, child.limit);
-}
+// A child whose standard output is a full pipe, with the default effect of
+// every signal the tests send.
+struct ChildOnFullPipe {
+    FullPipe out;
+    Child child;
+
+    ChildOnFullPipe(const std::string& program, const std::string& input)
+        : child(program, input, out.write_end, default_signals)
+    {
+        out.close_write_end();
+    }
+
+    // Started, and then (bounded) asleep in the kernel: with its input all
+    // in a pipe, that is a write waiting for room.
+    bool waiting() const { return out.read_end >= 0 && child.pid > 0 && wait_until_sleeping(child.pid, child.limit); }
+};
 
 TEST(Signals, TerminationEndsARunWhoseFaultReportWaits)
 {
@@ -320,21 +330,17 @@ TEST(Signals, TerminationEndsARunWhoseFaultReportWaits)
     // the full pipe, and a termination signal must still end it.
     for (int number : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(strsignal(number));
-        FullPipe out;
-        ASSERT_GE(out.write_end, 0);
-        Child child("eqroots", "0 0 0\n", out.write_end, default_signals);
-        out.close_write_end();
-        ASSERT_GT(child.pid, 0);
-        ASSERT_TRUE(wait_until_waiting(child));
-        kill(child.pid, number);
-        child.limit = Clock::now() + std::chrono::seconds(5);
-        child.next_state(0);
+        ChildOnFullPipe run("eqroots", "0 0 0\n");
+        ASSERT_TRUE(run.waiting());
+        kill(run.child.pid, number);
+        run.child.limit = Clock::now() + std::chrono::seconds(5);
+        run.child.next_state(0);
         // A run that held the signal back goes on once the pipe drains.
-        child.limit = Clock::now() + RUN_LIMIT;
-        std::string written = out.take(child);
-        child.finish();
-        EXPECT_EQ(child.signal, number) << "ended with status " << child.status;
-        EXPECT_EQ(written.size(), out.filler) << "the report reached the pipe";
+        run.child.limit = Clock::now() + RUN_LIMIT;
+        std::string written = run.out.take(run.child);
+        run.child.finish();
+        EXPECT_EQ(run.child.signal, number) << "ended with status " << run.child.status;
+        EXPECT_EQ(written.size(), run.out.filler) << "the report reached the pipe";
     }
 }
 
@@ -357,21 +363,18 @@ TEST(Signals, SentFaultSignalEndsTheRunWithoutAReport)
     ASSERT_EQ(undisturbed.size(), 29086u);
     for (int number : {SIGSEGV, SIGFPE}) {
         SCOPED_TRACE(strsignal(number));
-        FullPipe out;
-        ASSERT_GE(out.write_end, 0);
-        Child child("pairgrid", "0 60\n", out.write_end, default_signals);
-        out.close_write_end();
-        ASSERT_GT(child.pid, 0);
+        ChildOnFullPipe run("pairgrid", "0 60\n");
+        ASSERT_TRUE(run.waiting());
         // A page of room, which the child fills again, then the signal.
-        std::string written = out.take(child, 4096);
-        ASSERT_TRUE(wait_until_waiting(child));
+        std::string written = run.out.take(run.child, 4096);
+        ASSERT_TRUE(run.waiting());
         if (number == SIGSEGV)
-            kill(child.pid, number);
+            kill(run.child.pid, number);
         else
-            sigqueue(child.pid, number, sigval{});
-        written += out.take(child);
-        ASSERT_GE(written.size(), out.filler);
-        expect_ended_by(child, number, written.substr(out.filler), undisturbed);
+            sigqueue(run.child.pid, number, sigval{});
+        written += run.out.take(run.child);
+        ASSERT_GE(written.size(), run.out.filler);
+        expect_ended_by(run.child, number, written.substr(run.out.filler), undisturbed);
     }
 }
 
