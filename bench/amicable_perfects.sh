@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Times amicable and perfects against plain C versions of the same loops
-# (bench/*_reference.c, built beside them with plain -O2) and prints the
-# median wall time of each over paired runs and how many times as long
-# each program takes as its reference. A benchmark to run by hand; no test
-# calls it.
+# (bench/amicable_reference.c and bench/perfects_reference.c, built beside
+# them with plain -O2) and prints the median wall time of each over paired
+# runs and how many times as long each program takes as its reference. A
+# benchmark to run by hand; no test calls it.
 #
 #     bench/amicable_perfects.sh [ROUNDS]     # 5 paired runs by default
 #     CC=clang bench/amicable_perfects.sh 10

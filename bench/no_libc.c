@@ -1,7 +1,9 @@
 /* The floor of start-up cost: the few C library functions that the start-up
- * reference calls, each one raw system call, and a process entry of its
- * own, so that a reference linked with this file and -nostdlib runs no C
- * library start-up at all and makes only the system calls it asks for.
+ * reference calls, each system call among them one raw system call
+ * (sigfillset, memset, memcpy and strlen are plain loops), and a process
+ * entry of its own, so that a reference linked with this file and
+ * -nostdlib runs no C library start-up at all and makes only the system
+ * calls it asks for.
  *
  *   gcc -O2 -static -nostdlib -no-pie -fno-builtin -fno-tree-loop-distribute-patterns \
  *       -fno-stack-protector -DADDTWO startup_reference.c no_libc.c

@@ -1,6 +1,7 @@
 /* The reference for rangeloops -32768 32766: a minimal statically linked C
- * program that makes the same system calls, one write per value (its digits
- * and a blank) and one per line end, after the same set-up at entry. */
+ * program that makes the same reads and writes, one write per value (its
+ * digits and a blank) and one per line end, after the set-up at entry of
+ * reference_setup.h. */
 
 #include "reference_setup.h"
 

@@ -1,7 +1,9 @@
 /* The set-up a console program of this project makes at entry, for the C
  * references of the benchmarks: SIGPIPE and SIGXFSZ ignored, the guard
  * below the main program's stack, the signal stack and the four fault
- * handlers. */
+ * handlers. Two things differ: the handlers here block every signal, where
+ * the program's block only the fault signals, and the program's last
+ * set-up call, which unblocks the fault signals, is not made. */
 
 #include <signal.h>
 #include <string.h>

@@ -1,7 +1,8 @@
 /* The reference for start-up cost: a minimal statically linked C program
- * that makes the same system calls as a console program of this project
- * (the same set-up at entry, then the same reads and writes), built once
- * per program it stands beside: -DALIVE, -DADDTWO or -DRUNNERUP. */
+ * that makes the system calls of a console program of this project but one
+ * (the set-up at entry of reference_setup.h, then the same reads and
+ * writes), built once per program it stands beside: -DALIVE, -DADDTWO or
+ * -DRUNNERUP. */
 
 #include "reference_setup.h"
 

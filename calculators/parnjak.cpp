@@ -1,5 +1,5 @@
 // parnjak: reads a 32-bit integer and tells whether it is written with at
-// most two different digits.
+// most two different digits. Zero and every negative number pass.
 
 #include "console_text.hpp"
 

@@ -1,5 +1,6 @@
-// The console text layer: every read, write, line end and run-time failure
-// of the programs goes through the operations declared here.
+// The console text layer: every read, write, line end and console failure
+// of the programs goes through the operations declared here. A processor
+// fault goes to the layer's fault handler instead.
 //
 // A program defines main_program(). The layer owns the process entry and
 // calls main_program() inside its guard frame with a frame link of 0; the
@@ -28,7 +29,7 @@ extern TextStream OUTPUT_REPORT;  // standard output: processor fault reports
 extern TextStream ERROR_REPORT;   // standard error: console failure reports
 
 // The pending failure number, 0 meaning none. Console operations set it;
-// only CHECK_IO clears it.
+// only START_PROGRAM and the failure path of CHECK_IO clear it.
 extern uint16_t pending_failure;
 
 // Defined by each program.

@@ -1,6 +1,8 @@
 // Processor faults. A trap arrives as a signal on its own stack; the handler
 // sorts it into its failure number, walks the frame chain from the faulting
-// routine, writes the report to standard output and ends the run.
+// routine, writes the report to standard output and ends the run. A fault
+// signal that a process sent rather than the processor raised gets the
+// system's default effect, with no report.
 
 #include "faults.hpp"
 

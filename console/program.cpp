@@ -1,4 +1,6 @@
-// The first and the last statement of every main program.
+// The first and the last statement of every main program, and the
+// floating-point controls that the first one sets (the fault handler sets
+// them again after some faults).
 
 #include "program.hpp"
 #include "console_text.hpp"

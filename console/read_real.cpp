@@ -1,6 +1,7 @@
 // READ_REAL: the next token of standard input, converted to a double. It
 // stands apart from the other read operations, so that a program that reads
-// no real links neither the real conversion nor its powers of ten.
+// no real does not link the conversion of a real token (nor the powers of
+// ten, unless it writes reals).
 
 #include "console_text.hpp"
 #include "reader.hpp"

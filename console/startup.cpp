@@ -1,5 +1,7 @@
 // The process entry: the guard frame around the main program, and the
-// 16 MiB stack the main program runs on.
+// 16 MiB stack the main program runs on. Under the address sanitizer the
+// main program runs on the thread's own stack instead, and the frame walks
+// take the 16 MiB below the entry's frame as the program's stack.
 
 #include "console_text.hpp"
 #include "failures.hpp"

@@ -1,5 +1,7 @@
 // The writing half of the layer: the 256-byte buffer of a writing stream,
-// its hand-over to the system, and the write operations of a statement.
+// its hand-over to the system, and the write operations of a statement but
+// WRITE_REAL, which real_writer.cpp holds. The four streams and the pending
+// failure number are defined here too.
 
 #include "stream.hpp"
 

@@ -5,9 +5,10 @@
 //   byte 1: how many operation bytes follow (low 4 bits, plus one);
 //   then the operation bytes, four operations of 2 bits each, used in a
 //   cycle; then the bytes standard input delivers.
-// After each operation the buffer must hold the input's next unread bytes,
-// byte 26 must never have been consumed, and what the operation consumed
-// and gave must follow from those bytes alone, however they were cut.
+// After each operation the buffer must hold the input's next unread bytes
+// and byte 26 must never have been consumed. Where no end of input or
+// failed read is scripted, what the operation consumed and gave must also
+// follow from those bytes alone, however they were cut.
 
 #include "console_text.hpp"
 #include "fake_platform.hpp"

@@ -1,6 +1,8 @@
 // Real texts: the position and the bits of every conversion, the same
-// result for texts that must agree (a case toggle, a sign or a leading 0
-// put in front), and, for plain decimals, the nearest double.
+// result for texts that must agree (a case toggle, a + or a leading 0 put
+// in front; a - in front negates), and, for plain decimals from about
+// 1e-300 to 1e300, the nearest double, or one unit off where the text lies
+// close to a midpoint between two doubles.
 
 #include "real_reader.hpp"
 

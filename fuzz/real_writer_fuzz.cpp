@@ -1,11 +1,11 @@
 // Real texts: 8 bytes of the double's bits, 4 of the width and 4 of the
 // decimals (little-endian). The converted text must have the shape its
 // form prescribes, stand for the value, and come out the same every time;
-// WRITE_REAL must pad it to the full width and hand it over in 256-byte
-// blocks. For magnitudes from 4 to below 2^64, which the writer converts
-// without scaling by a power of ten, the whole text is worked out again
-// here from the exact decimal digits of the double and must match byte for
-// byte.
+// for widths up to 200000, WRITE_REAL must pad it to the full width and
+// hand it over in 256-byte blocks. For magnitudes from 4 to below 2^64,
+// which the writer converts without scaling by a power of ten, the whole
+// text is worked out again here from the exact decimal digits of the
+// double and must match byte for byte.
 
 #include "console_text.hpp"
 #include "fake_platform.hpp"

@@ -1,6 +1,7 @@
 // timestable: writes the multiplication table of 1 to 10: a header line, a
-// rule of dashes and ten table lines, each 43 characters long. Every number
-// and nearly every text is a write statement of its own.
+// rule of dashes and ten table lines, each 43 characters long. Each column
+// factor, part of the rule and product is a write statement of its own;
+// each row factor shares one with the bar after it.
 
 #include "console_text.hpp"
 

@@ -1,4 +1,5 @@
-// The integer calculators and the fixed-output programs, run end to end.
+// The integer calculators and the fixed-output programs alive and evensum,
+// run end to end.
 
 #include "run_program.hpp"
 

@@ -1,5 +1,6 @@
 // How console failures end a run: the report's lines and stream, the exit
-// status, and the system errors of the standard streams.
+// status, and the system errors of the standard streams. Also non-blocking
+// standard streams, which must end no run and lose no byte.
 
 #include "run_program.hpp"
 
@@ -83,8 +84,9 @@ TEST(ConsoleFailures, ClosedStandardErrorLosesTheReportButNotTheStatus)
 }
 
 // A non-blocking run stalls a second on its input and a second on its
-// output. A program that waits in poll uses about the processor time of the
-// same run on blocking pipes; one whose wait spins uses most of a stall.
+// output. A program that waits until its stream is ready uses about the
+// processor time of the same run on blocking pipes; one whose wait spins
+// uses most of a stall.
 static void expect_no_spinning(const std::string& program, const std::string& input, const Outcome& slow)
 {
     constexpr double MARGIN = 0.3;

@@ -1,6 +1,7 @@
-// What the linker takes into the programs. A program links only the layer's
-// operations that it calls, so the real reader (READ_REAL and the conversion
-// of its token) is in the programs that read reals and in no other.
+// What the linker takes into the programs. A program links only the members
+// of the layer's library that define something it uses, so the real reader
+// (READ_REAL and the conversion of its token) is in the programs that read
+// reals and in no other.
 
 #include "run_program.hpp"
 

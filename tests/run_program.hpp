@@ -1,5 +1,6 @@
 // Runs a built program as a child process with its own standard input and
-// captures what it writes and how it ends.
+// captures what it writes and how it ends, and holds the checks that the
+// tests make of such a run and of its failure report.
 #pragma once
 
 #include <chrono>

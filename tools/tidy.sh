@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs clang-tidy with the project's checks over every source, from clang
-# build trees so the compile commands hold only flags clang knows: the
-# layer, the programs and the tests from build/tidy, the fuzz targets from
-# the fuzz build's compile database (build/fuzz, the fuzz preset).
+# Runs clang-tidy with the project's checks over every C++ source of the
+# layer, the programs, the tests and the fuzz targets (the benchmarks' C
+# files are not checked), from clang build trees so the compile commands
+# hold only flags clang knows: the layer, the programs and the tests from
+# build/tidy, the fuzz targets from the fuzz build's compile database
+# (build/fuzz, the fuzz preset).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,6 +1,8 @@
 // A program built only for the tests: it reads a case number and then
 // meets one processor fault (or one operation that must not trap), in the
-// main program or in a procedure.
+// main program or in a procedure. Two cases do neither: one reads a number
+// in a procedure, where a malformed one is a console failure, and one
+// writes which fault signals are blocked.
 
 #include "console_text.hpp"
 
