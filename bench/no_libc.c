@@ -1,6 +1,6 @@
 /* The floor of start-up cost: the few C library functions that the start-up
  * reference calls, each system call among them one raw system call
- * (sigfillset, memset, memcpy and strlen are plain loops), and a process
+ * (sigemptyset, sigaddset, memset, memcpy and strlen are plain loops), and a process
  * entry of its own, so that a reference linked with this file and
  * -nostdlib runs no C library start-up at all and makes only the system
  * calls it asks for.
@@ -51,12 +51,23 @@ int sigaltstack(const stack_t* stack, stack_t* old)
     return (int)system_call(SYS_sigaltstack, (long)stack, (long)old, 0, 0);
 }
 
-int sigfillset(sigset_t* set)
+int sigemptyset(sigset_t* set)
 {
     unsigned char* bytes = (unsigned char*)set;
     for (size_t i = 0; i < sizeof *set; ++i)
-        bytes[i] = 0xFF;
+        bytes[i] = 0;
     return 0;
+}
+
+int sigaddset(sigset_t* set, int signal)
+{
+    *(unsigned long*)set |= 1UL << (signal - 1);
+    return 0;
+}
+
+int sigprocmask(int how, const sigset_t* set, sigset_t* old)
+{
+    return (int)system_call(SYS_rt_sigprocmask, how, (long)set, (long)old, sizeof(unsigned long));
 }
 
 /* Where a handler that returns goes back to: the system's return from a

@@ -1,9 +1,8 @@
 /* The set-up a console program of this project makes at entry, for the C
  * references of the benchmarks: SIGPIPE and SIGXFSZ ignored, the guard
  * below the main program's stack, the signal stack and the four fault
- * handlers. Two things differ: the handlers here block every signal, where
- * the program's block only the fault signals, and the program's last
- * set-up call, which unblocks the fault signals, is not made. */
+ * handlers, which block only the fault signals, then those signals
+ * unblocked. */
 
 #include <signal.h>
 #include <string.h>
@@ -29,12 +28,19 @@ static void set_up(void)
     mprotect(stack_area, 64 * 1024, PROT_NONE);
     stack_t own = {.ss_sp = signal_stack, .ss_size = sizeof signal_stack};
     sigaltstack(&own, 0);
+    sigset_t faults;
+    sigemptyset(&faults);
+    sigaddset(&faults, SIGFPE);
+    sigaddset(&faults, SIGSEGV);
+    sigaddset(&faults, SIGILL);
+    sigaddset(&faults, SIGBUS);
     memset(&fault, 0, sizeof fault);
     fault.sa_sigaction = on_fault;
     fault.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    sigfillset(&fault.sa_mask);
+    fault.sa_mask = faults;
     sigaction(SIGFPE, &fault, 0);
     sigaction(SIGSEGV, &fault, 0);
     sigaction(SIGILL, &fault, 0);
     sigaction(SIGBUS, &fault, 0);
+    sigprocmask(SIG_UNBLOCK, &faults, 0);
 }

@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Start-up cost: each program's whole run against two references that make
-# the system calls of the layer's set-up (bench/reference_setup.h, which
-# leaves out the unblocking of the fault signals) and of the program's run:
-# one linked statically against the system C library, and the floor, a
-# static program with no C library at all (bench/no_libc.c: its own entry,
-# one raw system call per call). Prints, per program, the callgrind
-# instruction counts (exact, repeatable) and the median wall times over
-# paired runs, each with the program's ratio to it. A benchmark to run by
-# hand.
+# the same system calls as the layer's set-up (bench/reference_setup.h) and
+# the program's run: one linked statically against the system C library,
+# and the floor, a static program with no C library at all
+# (bench/no_libc.c: its own entry, one raw system call per call). Prints,
+# per program, the callgrind instruction counts (exact, repeatable) and the
+# median wall times over paired runs, each with the program's ratio to it.
+# A benchmark to run by hand.
 #
 #   bench/startup.sh [ROUNDS]
 set -euo pipefail

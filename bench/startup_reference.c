@@ -1,5 +1,5 @@
 /* The reference for start-up cost: a minimal statically linked C program
- * that makes the system calls of a console program of this project but one
+ * that makes the same system calls as a console program of this project
  * (the set-up at entry of reference_setup.h, then the same reads and
  * writes), built once per program it stands beside: -DALIVE, -DADDTWO or
  * -DRUNNERUP. */
