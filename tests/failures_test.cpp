@@ -84,15 +84,19 @@ TEST(ConsoleFailures, ClosedStandardErrorLosesTheReportButNotTheStatus)
 }
 
 // A non-blocking run stalls a second on its input and a second on its
-// output. A program that waits until its stream is ready uses about the
-// processor time of the same run on blocking pipes; one whose wait spins
-// uses most of a stall.
+// output. A program that waits in the kernel until its stream is ready uses
+// about the processor time of the same run on blocking pipes, and gives up
+// the processor about as often; one whose wait spins uses most of a stall,
+// and one that sleeps and tries again wakes a hundred times a second.
 static void expect_no_spinning(const std::string& program, const std::string& input, const Outcome& slow)
 {
     constexpr double MARGIN = 0.3;
+    constexpr long SWITCH_MARGIN = 50;
     Outcome blocking = run_program(program, input);
     EXPECT_LT(slow.cpu_seconds, blocking.cpu_seconds + MARGIN)
         << program << ": a wait spins (" << blocking.cpu_seconds << " s on blocking pipes)";
+    EXPECT_LT(slow.waits, blocking.waits + SWITCH_MARGIN)
+        << program << ": a wait wakes up again and again (" << blocking.waits << " waits on blocking pipes)";
 }
 
 // The non-blocking wirings: as they come, and under an open-file limit of

@@ -240,9 +240,12 @@ TEST(FileOutput, WritePastTheFileSizeLimitIs101)
 }
 
 // In the child: the termination and fault signals with their default
-// effect and unblocked, whatever the test process has made of them.
+// effect and unblocked, whatever the test process has made of them; and
+// no core file where a fault signal's default effect ends it.
 void default_signals()
 {
+    rlimit no_core{0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
     sigset_t set;
     sigemptyset(&set);
     for (int number : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGFPE}) {
@@ -319,9 +322,12 @@ struct ChildOnFullPipe {
         out.close_write_end();
     }
 
-    // Started, and then (bounded) asleep in the kernel: with its input all
-    // in a pipe, that is a write waiting for room.
-    bool waiting() const { return out.read_end >= 0 && child.pid > 0 && wait_until_sleeping(child.pid, child.limit); }
+    // Started, and then (bounded) asleep in a write to standard output,
+    // waiting for room.
+    bool waiting() const
+    {
+        return out.read_end >= 0 && child.pid > 0 && wait_until_sleeping(child.pid, child.limit, "1 0x1");
+    }
 };
 
 TEST(Signals, TerminationEndsARunWhoseFaultReportWaits)
@@ -391,6 +397,7 @@ TEST(Signals, SentFaultSignalWhileATerminalTakesAWriteInParts)
     // writes go on in parts, and the signal comes in the middle.
     child.wait_for_no_progress();
     std::string out = read_terminal(terminal, child, 7, std::chrono::microseconds(200), 3000);
+    ASSERT_EQ(waitpid(child.pid, nullptr, WNOHANG), 0) << "the terminal took the whole output at once";
     kill(child.pid, SIGSEGV);
     out += read_terminal(terminal, child, 65536, std::chrono::microseconds(0));
     expect_ended_by(child, SIGSEGV, out, undisturbed);

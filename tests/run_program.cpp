@@ -131,14 +131,22 @@ static void (*preparation(Wiring wiring))()
     }
 }
 
-bool wait_until_sleeping(pid_t child, std::chrono::steady_clock::time_point limit)
+// The first line of one of the child's files in /proc.
+static std::string proc_line(pid_t child, const char* file)
+{
+    std::ifstream in("/proc/" + std::to_string(child) + "/" + file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+bool wait_until_sleeping(pid_t child, std::chrono::steady_clock::time_point limit, const std::string& system_call)
 {
     while (std::chrono::steady_clock::now() < limit) {
-        std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        size_t name_end = line.rfind(')');
-        if (name_end != std::string::npos && name_end + 2 < line.size() && line[name_end + 2] == 'S')
+        std::string stat = proc_line(child, "stat");
+        size_t name_end = stat.rfind(')');
+        bool sleeping = name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] == 'S';
+        if (sleeping && (system_call.empty() || proc_line(child, "syscall").starts_with(system_call + " ")))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -272,6 +280,7 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    run.waits = usage.ru_nvcsw;
     return run;
 }
 

@@ -39,6 +39,7 @@ struct Outcome {
     std::string err;         // also says why, when the harness could not run the child or killed it
     int status = -1;         // the exit status, or -1 when a signal ended the child or it did not run
     double cpu_seconds = 0;  // the processor time the child used, user and system
+    long waits = 0;          // how often the child gave up the processor to wait
 };
 
 // The path of a built program (or a test program): build/<preset>/bin/<program>.
@@ -57,8 +58,10 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
 pid_t start_program(const std::string& program, int in, int out, int err, void (*prepare)() = nullptr);
 
 // Waits until the child sleeps in the kernel (a wait of its own) or the
-// limit passes; true when it does.
-bool wait_until_sleeping(pid_t child, std::chrono::steady_clock::time_point limit);
+// limit passes; true when it does. With a system call given ("1 0x1": a
+// write to standard output), it must sleep in that call, as
+// /proc/<pid>/syscall begins.
+bool wait_until_sleeping(pid_t child, std::chrono::steady_clock::time_point limit, const std::string& system_call = "");
 
 // A pseudo-terminal in raw mode, so that the bytes written to its slave
 // reach the master as they are (no LF made into CR LF).
