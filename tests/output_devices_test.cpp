@@ -142,21 +142,22 @@ struct Child {
     }
 };
 
-// Reads the terminal's master, at most chunk bytes a read and a pause after
-// each, until limit bytes have come or the child has closed the slave and
-// every byte is read: then the master reports an error.
-std::string read_terminal(const Terminal& terminal, const Child& child, size_t chunk, std::chrono::microseconds pause,
-    size_t limit = SIZE_MAX)
+// Reads the child's output from fd (a terminal's master or a pipe's
+// reading end), at most chunk bytes a read and a pause after each, until
+// limit bytes have come or every byte is read and the child has closed its
+// end: then a pipe reports its end and a master an error.
+std::string read_output(
+    int fd, const Child& child, size_t chunk, std::chrono::microseconds pause, size_t limit = SIZE_MAX)
 {
     std::string out;
     char buffer[65536];
     chunk = std::min(chunk, sizeof buffer);
     while (out.size() < limit && !child.out_of_time()) {
-        pollfd ready{terminal.master, POLLIN, 0};
+        pollfd ready{fd, POLLIN, 0};
         if (poll(&ready, 1, 100) <= 0)
             continue;
-        ssize_t got = read(terminal.master, buffer, std::min(chunk, limit - out.size()));
-        if (got < 0 && errno != EINTR && errno != EAGAIN)
+        ssize_t got = read(fd, buffer, std::min(chunk, limit - out.size()));
+        if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN))
             break;
         if (got > 0)
             out.append(buffer, static_cast<size_t>(got));
@@ -191,9 +192,9 @@ TEST(TerminalOutput, StoppedAndContinuedWhileTheTerminalIsFull)
     for (int round = 0; round < 6; ++round) {
         child.wait_for_no_progress();
         ASSERT_TRUE(child.stop_and_continue()) << "round " << round << ", ended with status " << child.status;
-        out += read_terminal(terminal, child, 1000, std::chrono::microseconds(0), 1000);
+        out += read_output(terminal.master, child, 1000, std::chrono::microseconds(0), 1000);
     }
-    out += read_terminal(terminal, child, 65536, std::chrono::microseconds(0));
+    out += read_output(terminal.master, child, 65536, std::chrono::microseconds(0));
     std::string err = child.finish();
     expect_whole_range(out, err, child.status);
 }
@@ -209,7 +210,7 @@ TEST(TerminalOutput, NonBlockingTerminalReadSlowly)
     // The terminal fills up long before the first read, and later reads
     // make room in small parts.
     child.wait_for_no_progress();
-    std::string out = read_terminal(terminal, child, 1500, std::chrono::microseconds(300));
+    std::string out = read_output(terminal.master, child, 1500, std::chrono::microseconds(300));
     std::string err = child.finish();
     expect_whole_range(out, err, child.status);
 }
@@ -265,14 +266,14 @@ struct FullPipe {
     FullPipe()
     {
         int ends[2];
-        if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        if (pipe2(ends, O_CLOEXEC) != 0)
             return;
+        // Filled without waiting, then blocking again for the child.
+        fcntl(ends[1], F_SETFL, O_NONBLOCK);
         std::string block(4096, 'f');
         for (size_t part : {block.size(), size_t{1}})
             for (ssize_t put; (put = write(ends[1], block.data(), part)) > 0;)
                 filler += static_cast<size_t>(put);
-        // Blocking again for the child; the test's own reads stay non-blocking.
-        fcntl(ends[0], F_SETFL, O_NONBLOCK);
         fcntl(ends[1], F_SETFL, 0);
         read_end = ends[0];
         write_end = ends[1];
@@ -290,23 +291,10 @@ struct FullPipe {
         write_end = -1;
     }
 
-    // Reads at most limit bytes, waiting (bounded) while the writer is
-    // still there.
+    // Reads at most limit bytes, waiting (bounded) while the child writes.
     std::string take(const Child& child, size_t limit = SIZE_MAX)
     {
-        std::string got;
-        char buffer[65536];
-        while (got.size() < limit && !child.out_of_time()) {
-            pollfd ready{read_end, POLLIN, 0};
-            if (poll(&ready, 1, 100) <= 0)
-                continue;
-            ssize_t n = read(read_end, buffer, std::min(sizeof buffer, limit - got.size()));
-            if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
-                break;
-            if (n > 0)
-                got.append(buffer, static_cast<size_t>(n));
-        }
-        return got;
+        return read_output(read_end, child, SIZE_MAX, std::chrono::microseconds(0), limit);
     }
 };
 
@@ -396,10 +384,10 @@ TEST(Signals, SentFaultSignalWhileATerminalTakesAWriteInParts)
     // The terminal is full; reads of a few bytes at a time let the child's
     // writes go on in parts, and the signal comes in the middle.
     child.wait_for_no_progress();
-    std::string out = read_terminal(terminal, child, 7, std::chrono::microseconds(200), 3000);
+    std::string out = read_output(terminal.master, child, 7, std::chrono::microseconds(200), 3000);
     ASSERT_EQ(waitpid(child.pid, nullptr, WNOHANG), 0) << "the terminal took the whole output at once";
     kill(child.pid, SIGSEGV);
-    out += read_terminal(terminal, child, 65536, std::chrono::microseconds(0));
+    out += read_output(terminal.master, child, 65536, std::chrono::microseconds(0));
     expect_ended_by(child, SIGSEGV, out, undisturbed);
 }
 

@@ -119,7 +119,6 @@ static void (*preparation(Wiring wiring))()
     case Wiring::stderr_closed:
         return [] { close(2); };
     case Wiring::non_blocking_slow:
-        return make_non_blocking;
     case Wiring::non_blocking_no_files:
         return make_non_blocking;
     case Wiring::stdin_background:
