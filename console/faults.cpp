@@ -106,28 +106,32 @@ static int32_t back_trace(uintptr_t frame_pointer, uintptr_t trace[BACK_TRACE_MA
     return count;
 }
 
-// A fault signal that another process (or this one) sent is no fault of
-// the processor: it gets the system's default effect, as if no handler
-// were installed. The signal is blocked while its handler runs, so it is
-// raised again first and arrives once it is unblocked.
-static void take_default_effect(int signal)
+// From the start of a report on, every fault signal has the system's
+// default effect and is let through: one that another process sends ends
+// the run at once, also while the report waits for a full pipe, and a fault
+// of the report's own writing ends it without a second report.
+static void leave_fault_signals_to_system()
 {
     struct sigaction original { };
     original.sa_handler = SIG_DFL;
     sigemptyset(&original.sa_mask);
-    sigaction(signal, &original, nullptr);
-    raise(signal);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    sigset_t faults;
+    sigemptyset(&faults);
+    for (int signal : FAULT_SIGNALS) {
+        sigaction(signal, &original, nullptr);
+        sigaddset(&faults, signal);
+    }
+    sigprocmask(SIG_UNBLOCK, &faults, nullptr);
 }
 
 static void handle_fault(int signal, siginfo_t* info, void* raw_context)
 {
+    leave_fault_signals_to_system();
     // Sent by kill, sigqueue or tkill: the code says who, and is at most 0.
+    // That is no fault of the processor: the signal gets its default effect,
+    // as if no handler were installed.
     if (info->si_code <= 0) {
-        take_default_effect(signal);
+        raise(signal);
         return;
     }
     const ucontext_t* context = static_cast<const ucontext_t*>(raw_context);
@@ -154,9 +158,9 @@ void install_fault_handlers(uintptr_t guard, uintptr_t guard_size)
     struct sigaction action { };
     action.sa_sigaction = handle_fault;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    // While a report is written only the fault signals wait: Ctrl-C, a
-    // hang-up or a termination still end a run whose report is stuck on
-    // a full pipe.
+    // Only the fault signals wait, until the handler has given them their
+    // default effect: Ctrl-C, a hang-up or a termination still end a run
+    // whose report is stuck on a full pipe.
     sigset_t faults;
     sigemptyset(&faults);
     for (int signal : FAULT_SIGNALS)

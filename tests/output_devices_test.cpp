@@ -19,6 +19,7 @@
 #include <fstream>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -249,7 +250,7 @@ void default_signals()
     setrlimit(RLIMIT_CORE, &no_core);
     sigset_t set;
     sigemptyset(&set);
-    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGFPE}) {
+    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGFPE, SIGBUS, SIGILL}) {
         signal(number, SIG_DFL);
         sigaddset(&set, number);
     }
@@ -318,22 +319,44 @@ struct ChildOnFullPipe {
     }
 };
 
-TEST(Signals, TerminationEndsARunWhoseFaultReportWaits)
+// How a signal is sent to the child.
+enum class Sender { kill, sigqueue, tgkill };
+
+TEST(Signals, SentSignalEndsARunWhoseFaultReportWaits)
 {
     // eqroots on 0 0 0 faults at once; its report then waits for room on
-    // the full pipe, and a termination signal must still end it.
-    for (int number : {SIGTERM, SIGINT, SIGHUP}) {
-        SCOPED_TRACE(strsignal(number));
+    // the full pipe. A termination signal, and a fault signal that another
+    // process sends, must still end it, by that signal and with no report.
+    const struct {
+        int number;
+        Sender sender;
+    } rows[] = {
+        {SIGTERM, Sender::kill},
+        {SIGINT, Sender::kill},
+        {SIGHUP, Sender::kill},
+        {SIGSEGV, Sender::kill},
+        {SIGFPE, Sender::sigqueue},
+        {SIGBUS, Sender::tgkill},
+        {SIGILL, Sender::kill},
+        {SIGSEGV, Sender::tgkill},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(strsignal(r.number)) + " by sender " + std::to_string(static_cast<int>(r.sender)));
         ChildOnFullPipe run("eqroots", "0 0 0\n");
         ASSERT_TRUE(run.waiting());
-        kill(run.child.pid, number);
+        if (r.sender == Sender::kill)
+            kill(run.child.pid, r.number);
+        else if (r.sender == Sender::sigqueue)
+            sigqueue(run.child.pid, r.number, sigval{});
+        else
+            syscall(SYS_tgkill, run.child.pid, run.child.pid, r.number);
         run.child.limit = Clock::now() + std::chrono::seconds(5);
         run.child.next_state(0);
         // A run that held the signal back goes on once the pipe drains.
         run.child.limit = Clock::now() + RUN_LIMIT;
         std::string written = run.out.take(run.child);
         run.child.finish();
-        EXPECT_EQ(run.child.signal, number) << "ended with status " << run.child.status;
+        EXPECT_EQ(run.child.signal, r.number) << "ended with status " << run.child.status;
         EXPECT_EQ(written.size(), run.out.filler) << "the report reached the pipe";
     }
 }
