@@ -11,7 +11,8 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 
 # The fakes read and write files of $work: installed (a package a line),
-# calls (a line per call), uid, apt (ok, fails, or installs-nothing).
+# calls (a line per call), uid, apt (ok, fails, installs-nothing, or
+# all-but:PACKAGE, which installs every package asked for but that one).
 make_fakes() {
     local bin=$1 tool
     mkdir -p "$bin"
@@ -34,8 +35,10 @@ EOF
 echo "apt-get $* as $(cat "$FAKE/uid")${DEBIAN_FRONTEND:+ $DEBIAN_FRONTEND}" >>"$FAKE/calls"
 mode=$(cat "$FAKE/apt")
 [ "$mode" = fails ] && exit 100
-if [ "$1" = install ] && [ "$mode" = ok ]; then
-    for package in "$@"; do echo "$package" >>"$FAKE/installed"; done
+if [ "$1" = install ] && [ "$mode" != installs-nothing ]; then
+    for package in "$@"; do
+        [ "$mode" = "all-but:$package" ] || echo "$package" >>"$FAKE/installed"
+    done
 fi
 exit 0
 EOF
@@ -98,6 +101,8 @@ install="install -y -qq --no-install-recommends -o Dpkg::Options::=--force-confd
 install_two="apt-get update -qq as 0;apt-get $install libclang-rt-14-dev musl-tools as 0 noninteractive"
 held=(cmake g++ clang libclang-rt-14-dev "clang-format hi" ninja-build musl-tools libgtest-dev)
 removed=(cmake g++ clang libclang-rt-14-dev "clang-format rc" ninja-build musl-tools libgtest-dev)
+# clang missing, and installed packages whose names hold the name clang.
+no_clang=(cmake g++ libclang-rt-14-dev clang-format ninja-build musl-tools libgtest-dev)
 
 check all_there 1000 ok - 0 "" "${all[@]}"
 check all_there_without_apt 1000 ok apt-get,sudo 0 "" "${all[@]}"
@@ -107,9 +112,11 @@ check user_without_sudo 1000 ok sudo 1 "" "${some[@]}"
 check no_apt_get 0 ok apt-get 1 "" "${some[@]}"
 check apt_fails 0 fails - 1 "apt-get update -qq as 0" "${some[@]}"
 check apt_installs_nothing 0 installs-nothing - 1 "$install_two" "${some[@]}"
+check apt_leaves_one 0 all-but:musl-tools - 1 "$install_two" "${some[@]}"
 check no_dpkg_query 0 ok dpkg-query 0 "" "${some[@]}"
 check held 0 ok - 0 "" "${held[@]}"
 check removed 0 ok - 0 "apt-get update -qq as 0;apt-get $install clang-format as 0 noninteractive" "${removed[@]}"
+check clang_beside_longer_names 0 ok - 0 "apt-get update -qq as 0;apt-get $install clang as 0 noninteractive" "${no_clang[@]}"
 
 if ((failures > 0)); then
     echo "$failures cases failed"
