@@ -53,7 +53,7 @@ static void wait_until_ready(int handle, bool for_writing)
         if (errno != EINTR)
             break;
     }
-    timespec pause{0, 10 * 1000 * 1000};
+    timespec pause{0, 10L * 1000 * 1000};
     nanosleep(&pause, nullptr);
 }
 
