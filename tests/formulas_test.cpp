@@ -79,6 +79,8 @@ const Case CASES[] = {
     {"sidecheck", "3 4 5\n", YES},
     {"sidecheck", "2 2 2\n", YES},
     {"sidecheck", "1 2 3\n", NO},
+    {"sidecheck", "3 1 2\n", NO},
+    {"sidecheck", "1 3 2\n", NO},
     {"sidecheck", "0 0 0\n", NO},
     {"sidecheck", "5 1 1\n", NO},
     {"sidecheck", "1 5 1\n", NO},

@@ -239,10 +239,13 @@ TEST(CoilgridFill, UnreachableCellsStayMarkedFree)
 TEST(CoilgridFill, StartOutsideTheGridFillsNothing)
 {
     const std::string marked = " -1 -1 -1\r\n -1 -1 -1\r\n";
+    // Each of the first three starts heads where its first passes read no
+    // cell and step back into the grid: a start the check let through would
+    // fill cells there.
     const Case cases[] = {
-        {"coilgrid_probe", "0 1 1 2 3\n", marked},
-        {"coilgrid_probe", "3 1 1 2 3\n", marked},
-        {"coilgrid_probe", "1 0 1 2 3\n", marked},
+        {"coilgrid_probe", "0 1 4 2 3\n", marked},
+        {"coilgrid_probe", "3 1 2 2 3\n", marked},
+        {"coilgrid_probe", "1 0 3 2 3\n", marked},
         {"coilgrid_probe", "1 4 4 2 3\n", marked},
         {"coilgrid_probe", "-32768 32767 3 2 3\n", marked},
         {"coilgrid_probe", "50 51 1 50 50\n", times(50, times(50, " -1") + "\r\n")},
