@@ -81,6 +81,17 @@ function(console_require_clang_format)
     endif()
 endfunction()
 
+# clang-tidy and its parallel driver run-clang-tidy, for the tidy test.
+function(console_require_clang_tidy)
+    find_program(CLANG_TIDY clang-tidy)
+    find_program(RUN_CLANG_TIDY run-clang-tidy)
+    if(NOT CLANG_TIDY OR NOT RUN_CLANG_TIDY)
+        message(FATAL_ERROR
+            "clang-tidy or run-clang-tidy was not found: the tidy test of the fuzz build needs both. "
+            "Install the package clang-tidy.${CONSOLE_INSTALL_HINT}")
+    endif()
+endfunction()
+
 # GoogleTest, for the unit and end-to-end tests.
 macro(console_require_googletest)
     find_package(GTest QUIET)

@@ -5,7 +5,7 @@
 # logged, and that a failure names every missing package.
 set -uo pipefail
 script="$(cd "$(dirname "$0")/.." && pwd)/tools/install_prerequisites.sh"
-all=(cmake g++ clang libclang-rt-14-dev clang-format ninja-build musl-tools libgtest-dev)
+all=(cmake g++ clang libclang-rt-14-dev clang-format clang-tidy ninja-build musl-tools libgtest-dev)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -96,13 +96,13 @@ check() {
     fi
 }
 
-some=(cmake g++ clang clang-format ninja-build libgtest-dev)
+some=(cmake g++ clang clang-format clang-tidy ninja-build libgtest-dev)
 install="install -y -qq --no-install-recommends -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold"
 install_two="apt-get update -qq as 0;apt-get $install libclang-rt-14-dev musl-tools as 0 noninteractive"
-held=(cmake g++ clang libclang-rt-14-dev "clang-format hi" ninja-build musl-tools libgtest-dev)
-removed=(cmake g++ clang libclang-rt-14-dev "clang-format rc" ninja-build musl-tools libgtest-dev)
+held=(cmake g++ clang libclang-rt-14-dev "clang-format hi" clang-tidy ninja-build musl-tools libgtest-dev)
+removed=(cmake g++ clang libclang-rt-14-dev "clang-format rc" clang-tidy ninja-build musl-tools libgtest-dev)
 # clang missing, and installed packages whose names hold the name clang.
-no_clang=(cmake g++ libclang-rt-14-dev clang-format ninja-build musl-tools libgtest-dev)
+no_clang=(cmake g++ libclang-rt-14-dev clang-format clang-tidy ninja-build musl-tools libgtest-dev)
 
 check all_there 1000 ok - 0 "" "${all[@]}"
 check all_there_without_apt 1000 ok apt-get,sudo 0 "" "${all[@]}"

@@ -17,9 +17,9 @@ set -uo pipefail
 
 # Debian 12's packages: CMake, g++, clang with libFuzzer and the
 # sanitizers' run-times, clang-format of the tree's major version (14),
-# Ninja, musl (musl-tools brings musl-dev), GoogleTest. Nothing they only
-# recommend is needed.
-packages=(cmake g++ clang libclang-rt-14-dev clang-format ninja-build musl-tools libgtest-dev)
+# clang-tidy (with run-clang-tidy), Ninja, musl (musl-tools brings
+# musl-dev), GoogleTest. Nothing they only recommend is needed.
+packages=(cmake g++ clang libclang-rt-14-dev clang-format clang-tidy ninja-build musl-tools libgtest-dev)
 
 say() {
     echo "install_prerequisites.sh: $*" >&2

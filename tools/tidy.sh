@@ -1,21 +1,36 @@
 #!/usr/bin/env bash
-# Runs clang-tidy with the project's checks over every C++ source of the
-# layer, the programs, the tests and the fuzz targets (the benchmarks' C
-# files are not checked), from clang build trees so the compile commands
-# hold only flags clang knows: the layer, the programs and the tests from
-# build/tidy, the fuzz targets from the fuzz build's compile database
-# (build/fuzz, the fuzz preset).
-set -euo pipefail
+# Runs clang-tidy with the checks of .clang-tidy over every C++ source of
+# the layer, the programs, the tests and the fuzz targets (the benchmarks'
+# C files are not checked), from compile commands that clang made, so that
+# they hold only flags clang knows:
+#   tools/tidy.sh [FUZZ_BUILD]
+# The fuzz targets come from the compile commands of the fuzz build
+# FUZZ_BUILD (by default build/fuzz, configured here with the fuzz preset);
+# the layer, the programs and the tests from a clang build tree configured
+# in FUZZ_BUILD/tidy, on the system C library only, so that the layer's
+# sources are checked once and not again against musl's headers. Nothing is
+# built. The fuzz build's test tidy runs it so; it ends with status 1 when
+# a check finds anything.
+set -uo pipefail
 cd "$(dirname "$0")/.."
+
+if (($# > 0)); then
+    fuzz_build=$1
+else
+    fuzz_build=build/fuzz
+    cmake --preset fuzz >/dev/null || exit 1
+fi
+tree=$fuzz_build/tidy
 
 # The tree's path as a regular expression, so that a blank or a dot in it
 # matches only itself.
 root=$(printf '%s' "$PWD" | sed 's/[][\.^$*+?(){}|]/\\&/g')
 
-cmake -S . -B build/tidy -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-run-clang-tidy -quiet -p build/tidy -j "$(nproc)" \
-    "^$root/(console|calculators|formulas|loops|divisors|arrays|grids|tests)/.*\.cpp$"
+cmake -S . -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DCONSOLE_MUSL=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null || exit 1
 
-cmake --preset fuzz >/dev/null
-run-clang-tidy -quiet -p build/fuzz -j "$(nproc)" "^$root/fuzz/.*\.cpp$"
+status=0
+run-clang-tidy -quiet -p "$tree" -j "$(nproc)" \
+    "^$root/(console|calculators|formulas|loops|divisors|arrays|grids|tests)/.*\.cpp$" || status=1
+run-clang-tidy -quiet -p "$fuzz_build" -j "$(nproc)" "^$root/fuzz/.*\.cpp$" || status=1
+exit $status
