@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over every C++ source of
 # the layer, the programs, the tests and the fuzz targets (the benchmarks'
-# C files are not checked), from compile commands that clang made, so that
-# they hold only flags clang knows:
+# C files are not checked), each once (coilgrid.cpp twice: as the program
+# and as coilgrid_probe), from compile commands that clang made, so that
+# they hold only flags clang knows. Nothing is built.
+#
 #   tools/tidy.sh [FUZZ_BUILD]
-# The fuzz targets come from the compile commands of the fuzz build
-# FUZZ_BUILD (by default build/fuzz, configured here with the fuzz preset);
-# the layer, the programs and the tests from a clang build tree configured
-# in FUZZ_BUILD/tidy, on the system C library only, so that the layer's
-# sources are checked once and not again against musl's headers. Nothing is
-# built. The fuzz build's test tidy runs it so; it ends with status 1 when
-# a check finds anything.
+#
+# The fuzz targets' commands come from the fuzz build FUZZ_BUILD (by
+# default build/fuzz, configured here with the fuzz preset), the others'
+# from a clang build tree that it configures in FUZZ_BUILD/tidy on the
+# system C library alone, so that the layer's sources are not checked a
+# second time against musl's headers. The fuzz build's test tidy runs it so.
+# It ends with status 1 when a check finds anything.
 set -uo pipefail
-cd "$(dirname "$0")/.."
-
 if (($# > 0)); then
-    fuzz_build=$1
-else
+    fuzz_build=$(cd "$1" && pwd) || exit 1
+fi
+cd "$(dirname "$0")/.."
+if (($# == 0)); then
     fuzz_build=build/fuzz
     cmake --preset fuzz >/dev/null || exit 1
 fi
