@@ -190,14 +190,6 @@ static std::string wait_sleeping(
         " by the deadline (last seen: " + seen + ")";
 }
 
-bool wait_until_sleeping(pid_t child, Deadline limit, const std::string& system_call)
-{
-    std::vector<std::string> calls;
-    if (!system_call.empty())
-        calls.push_back(system_call);
-    return wait_sleeping(child, "", calls, limit).empty();
-}
-
 Child::~Child()
 {
     if (pid_ > 0 && !ended_) {

@@ -61,12 +61,6 @@ pid_t start_program(const std::string& program, int in, int out, int err, void (
 extern const std::vector<std::string> WAITS_FOR_INPUT;
 extern const std::vector<std::string> WAITS_FOR_OUTPUT;
 
-// Waits until the child sleeps in the kernel (a wait of its own) or the
-// limit passes; true when it does. With a system call given ("1 0x1": a
-// write to standard output), it must sleep in that call, as
-// /proc/<pid>/syscall begins.
-bool wait_until_sleeping(pid_t child, Deadline limit, const std::string& system_call = "");
-
 // One run of a program as a child process. A child still running when its
 // Child ends is killed.
 class Child {
