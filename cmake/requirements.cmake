@@ -1,7 +1,8 @@
 # Checks for the tools the build and its tests need. Each stops the
 # configuration with a message that names what is missing and the package
-# that brings it, so a machine without a tool fails at once instead of
-# building or testing less than it should.
+# that brings it (for gcc's sanitizer run-times, which come with g++, the
+# libraries libasan and libubsan), so a machine without a tool fails at
+# once instead of building or testing less than it should.
 
 # Appended to every message that names a missing package: the script that
 # installs them all.
@@ -19,6 +20,21 @@ macro(console_require_generator)
         find_program(CMAKE_MAKE_PROGRAM NAMES ninja ninja-build)
         if(NOT CMAKE_MAKE_PROGRAM)
             message(FATAL_ERROR "Ninja was not found: the presets build with it. Install the package ninja-build.${CONSOLE_INSTALL_HINT}")
+        endif()
+    endif()
+    # With no compiler named, CMake takes the first it finds of its own
+    # list; the presets' own choice (the default and sanitize presets) is
+    # gcc and g++, which the package g++ brings.
+    if(NOT CMAKE_C_COMPILER AND NOT DEFINED ENV{CC})
+        find_program(console_any_c NAMES cc gcc clang)
+        if(NOT console_any_c)
+            message(FATAL_ERROR "No C compiler was found. Install the package g++.${CONSOLE_INSTALL_HINT}")
+        endif()
+    endif()
+    if(NOT CMAKE_CXX_COMPILER AND NOT DEFINED ENV{CXX})
+        find_program(console_any_cxx NAMES c++ g++ clang++)
+        if(NOT console_any_cxx)
+            message(FATAL_ERROR "No C++ compiler was found. Install the package g++.${CONSOLE_INSTALL_HINT}")
         endif()
     endif()
     foreach(console_language C CXX)

@@ -1,6 +1,7 @@
 // Processor faults: which operations trap, the failure number of each, and
 // the report on standard output with its back-trace.
 
+#include "fault_programs/fault_cases.hpp"
 #include "run_program.hpp"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ namespace {
 
 struct FaultCase {
     const char* name;                      // the test's name
-    const char* input;                     // the probe's case number
+    ProbeCase probe;                       // the probe's case
     int number;                            // the failure number, or 0 for a run that goes on
     int back_trace;                        // back-trace lines of the report
     const char* output;                    // standard output of a run that goes on
@@ -29,28 +30,33 @@ const char* const THREAD_STACK = "the program runs on the thread's own stack, of
 // A SIGBUS (here an access to a page of a mapped file beyond its end) is
 // an access the system cannot serve: the access violation's 216.
 //
+// A fault 1 MiB below the main program, far from its start but within the
+// stack of either build, still gets its 16 back-trace lines: the walk
+// takes the whole stack, not only its top.
+//
 // The probe writes its result with 2 decimals, then the result's sign and
 // exponent fields, then 1 when its fraction field is not zero.
 const FaultCase CASES[] = {
-    {"ZeroDividedByZero", "1", 207, 0, ""},
-    {"OneDividedByZero", "2", 208, 0, ""},
-    {"InfinityDividedByZero", "3", 0, 0, "+Inf 2047 0\r\n"},
-    {"Overflow", "4", 205, 0, ""},
-    {"SubnormalResult", "5", 0, 0, "0.00 0 1\r\n"},
-    {"SquareRootOfMinusOne", "6", 207, 0, ""},
-    {"SquareRootOfMinusZero", "7", 0, 0, "-0.00 2048 0\r\n"},
-    {"NanComparedForEquality", "8", 207, 0, ""},
-    {"NanComparedForLess", "17", 207, 0, ""},
-    {"NanComparedForGreater", "18", 207, 0, ""},
-    {"SubnormalOperand", "19", 0, 0, "0.00 0 1\r\n"},
-    {"IntegerDivisionByZero", "9", 200, 0, "", UNDEFINED_BEHAVIOUR_CHECK},
-    {"NullStore", "10", 216, 0, "", UNDEFINED_BEHAVIOUR_CHECK},
-    {"UndefinedInstruction", "21", 216, 0, ""},
-    {"BusError", "22", 216, 2, ""},
-    {"UnboundedRecursion", "11", 202, 16, "", THREAD_STACK},
-    {"MostOfTheStackReserve", "23", 0, 0, "0.00 0 0\r\n", THREAD_STACK},
-    {"TwoProceduresDeep", "14", 207, 3, ""},
-    {"QuietNanArithmeticAndOrderedComparisons", "16", 0, 0, "Nan 2047 1\r\n"},
+    {"ZeroDividedByZero", ProbeCase::zero_divided_by_zero, 207, 0, ""},
+    {"OneDividedByZero", ProbeCase::one_divided_by_zero, 208, 0, ""},
+    {"InfinityDividedByZero", ProbeCase::infinity_divided_by_zero, 0, 0, "+Inf 2047 0\r\n"},
+    {"Overflow", ProbeCase::overflow, 205, 0, ""},
+    {"SubnormalResult", ProbeCase::subnormal_result, 0, 0, "0.00 0 1\r\n"},
+    {"SquareRootOfMinusOne", ProbeCase::square_root_of_minus_one, 207, 0, ""},
+    {"SquareRootOfMinusZero", ProbeCase::square_root_of_minus_zero, 0, 0, "-0.00 2048 0\r\n"},
+    {"NanComparedForEquality", ProbeCase::nan_compared_for_equality, 207, 0, ""},
+    {"NanComparedForLess", ProbeCase::nan_compared_for_less, 207, 0, ""},
+    {"NanComparedForGreater", ProbeCase::nan_compared_for_greater, 207, 0, ""},
+    {"SubnormalOperand", ProbeCase::subnormal_operand, 0, 0, "0.00 0 1\r\n"},
+    {"IntegerDivisionByZero", ProbeCase::integer_division_by_zero, 200, 0, "", UNDEFINED_BEHAVIOUR_CHECK},
+    {"NullStore", ProbeCase::null_store, 216, 0, "", UNDEFINED_BEHAVIOUR_CHECK},
+    {"UndefinedInstruction", ProbeCase::undefined_instruction, 216, 0, ""},
+    {"BusError", ProbeCase::read_beyond_mapped_file, 216, 2, ""},
+    {"UnboundedRecursion", ProbeCase::unbounded_recursion, 202, 16, "", THREAD_STACK},
+    {"MostOfTheStackReserve", ProbeCase::most_of_the_stack_reserve, 0, 0, "0.00 0 0\r\n", THREAD_STACK},
+    {"ZeroDividedByZeroAMebibyteDeep", ProbeCase::zero_divided_by_zero_a_mebibyte_deep, 207, 16, ""},
+    {"TwoProceduresDeep", ProbeCase::two_procedures_deep, 207, 3, ""},
+    {"QuietNanArithmeticAndOrderedComparisons", ProbeCase::quiet_nan_arithmetic, 0, 0, "Nan 2047 1\r\n"},
 };
 
 // A row is shown by its name.
@@ -67,6 +73,12 @@ const FaultCase& row(const char* name)
     throw std::invalid_argument(name);
 }
 
+// The probe's input: the case's number, then the rest of its line.
+std::string input_of(ProbeCase probe, const char* rest = "")
+{
+    return std::to_string(static_cast<int>(probe)) + rest + "\n";
+}
+
 std::string name_of(const testing::TestParamInfo<FaultCase>& info)
 {
     return info.param.name;
@@ -77,7 +89,7 @@ void expect_fault_case(const FaultCase& c, Wiring wiring)
 {
     if (SANITIZED && c.sanitized_away != nullptr)
         GTEST_SKIP() << c.sanitized_away;
-    std::string input = std::string(c.input) + "\n";
+    std::string input = input_of(c.probe);
     if (c.number == 0)
         expect_output("fault_probe", input, c.output, wiring);
     else
@@ -113,13 +125,14 @@ TEST(Faults, OnlyTheFaultSignalsAreUnblocked)
 {
     // SIGINT, blocked by the parent too, stays blocked. The probe writes 1
     // for each blocked signal of SIGFPE, SIGSEGV, SIGILL, SIGBUS and SIGINT.
-    expect_output("fault_probe", "20\n", "0 0 0 0 1 0.00 0 0\r\n", Wiring::fault_signals_blocked);
+    expect_output("fault_probe", input_of(ProbeCase::write_blocked_signals), "0 0 0 0 1 0.00 0 0\r\n",
+        Wiring::fault_signals_blocked);
 }
 
 TEST(Faults, FaultInAProcedureNamesTheReturnPointInItsCaller)
 {
     // The procedure first writes, unfinished, the address it returns to.
-    Outcome run = run_program("fault_probe", "12\n");
+    Outcome run = run_program("fault_probe", input_of(ProbeCase::divide_in_procedure));
     EXPECT_EQ(run.status, 208);
     std::string report_part = run.out.substr(0, run.out.size() - 16);
     EXPECT_EQ(masked(report_part), report(208, 2));
@@ -129,7 +142,7 @@ TEST(Faults, FaultInAProcedureNamesTheReturnPointInItsCaller)
 
 TEST(Faults, BufferedItemsOfTheStatementComeAfterTheReport)
 {
-    Outcome run = run_program("fault_probe", "13\n");
+    Outcome run = run_program("fault_probe", input_of(ProbeCase::divide_between_writes));
     EXPECT_EQ(masked(run.out), report(208, 0) + "abc");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 208);
@@ -138,7 +151,7 @@ TEST(Faults, BufferedItemsOfTheStatementComeAfterTheReport)
 TEST(ConsoleFailures, FailureInAProcedureListsTwoCallers)
 {
     // The procedure writes the address it returns to, then reads "x".
-    Outcome run = run_program("fault_probe", "15 x\n");
+    Outcome run = run_program("fault_probe", input_of(ProbeCase::read_in_procedure, " x"));
     EXPECT_EQ(run.status, 106);
     ASSERT_EQ(run.out.size(), 16u);
     EXPECT_EQ(masked(run.err), report(106, 2));

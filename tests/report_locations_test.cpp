@@ -4,6 +4,7 @@
 // of the failure path, each caller line just after a call in the calling
 // routine, and a processor fault's location on the faulting instruction.
 
+#include "fault_programs/fault_cases.hpp"
 #include "run_program.hpp"
 
 #include <gtest/gtest.h>
@@ -216,17 +217,18 @@ TEST(ReportLocations, ProcessorFaultNamesTheFaultingInstruction)
     if (SANITIZED)
         GTEST_SKIP() << "position-independent programs: addresses depend on the load base";
     struct {
-        const char* input;
+        ProbeCase probe;
         int number;
         const char* routine;
     } const cases[] = {
-        {"1\n", 207, "main_program"},  // 0 / 0 in the main program
-        {"14\n", 207, "INNER"},        // 0 / 0 two procedures deep
+        {ProbeCase::zero_divided_by_zero, 207, "main_program"},
+        {ProbeCase::two_procedures_deep, 207, "INNER"},
     };
     std::vector<Routine> routines = routines_of("fault_probe");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.input);
-        Outcome run = run_program("fault_probe", c.input);
+        std::string input = std::to_string(static_cast<int>(c.probe)) + "\n";
+        SCOPED_TRACE(input);
+        Outcome run = run_program("fault_probe", input);
         ASSERT_EQ(run.status, c.number);
         uint64_t location = addresses_of(run.out)[0];
         EXPECT_EQ(routine_at(routines, location), c.routine);

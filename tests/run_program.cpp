@@ -5,243 +5,175 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <optional>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
-std::string program_path(const std::string& program)
-{
-    return std::string(PROGRAM_DIR) + "/" + program;
-}
+namespace {
 
-Terminal::Terminal()
-{
-    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
-        return;
-    slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    termios raw{};
-    if (slave < 0 || tcgetattr(slave, &raw) != 0)
-        return;
-    cfmakeraw(&raw);
-    tcsetattr(slave, TCSANOW, &raw);
-}
+// How long a slow server holds the child in a wait once it is seen there.
+constexpr std::chrono::seconds SLOW_PAUSE(1);
 
-Terminal::~Terminal()
-{
-    for (int fd : {master, slave})
-        if (fd >= 0)
-            close(fd);
-}
-
-void Terminal::close_slave()
-{
-    close(slave);
-    slave = -1;
-}
-
-// In the child: a set-up step that failed ends it before the program
-// starts, saying which on its standard error.
-static void give_up(const char* what)
-{
-    ssize_t ignored = write(2, what, strlen(what));
-    (void)ignored;
-    _exit(126);
-}
-
-// In the child, with the terminal as standard input: a new session with
-// that terminal as its controlling terminal. The session leader stays in
-// the terminal's foreground group and waits, ending as the program ends;
-// the program goes on in a process group of its own, in the background,
-// with SIGTTIN ignored, so that its reads of the terminal fail instead of
-// stopping it.
-static void enter_background_of_terminal()
-{
-    if (setsid() < 0 || ioctl(0, TIOCSCTTY, 0) != 0)
-        give_up("[no controlling terminal]");
-    pid_t program = fork();
-    if (program < 0)
-        give_up("[no fork]");
-    if (program != 0) {
-        int status = 0;
-        while (waitpid(program, &status, 0) < 0 && errno == EINTR) { }
-        if (WIFSIGNALED(status)) {
-            signal(WTERMSIG(status), SIG_DFL);
-            raise(WTERMSIG(status));
-        }
-        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 127);
+// A descriptor of the harness, closed when it goes.
+class Fd {
+public:
+    Fd() = default;
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    void reset(int fd = -1)
+    {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = fd;
     }
-    if (setpgid(0, 0) != 0)
-        give_up("[no process group]");
-    signal(SIGTTIN, SIG_IGN);
-}
 
-// In the child: the fault signals and SIGINT blocked, as a parent may
-// leave them.
-static void block_fault_signals()
+private:
+    int fd_ = -1;
+};
+
+bool make_pipe(Fd& read_end, Fd& write_end)
 {
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    for (int signal : {SIGFPE, SIGSEGV, SIGILL, SIGBUS, SIGINT})
-        sigaddset(&blocked, signal);
-    if (sigprocmask(SIG_BLOCK, &blocked, nullptr) != 0)
-        give_up("[no signal mask]");
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return false;
+    read_end.reset(ends[0]);
+    write_end.reset(ends[1]);
+    return true;
 }
 
-// In the child: standard input and output non-blocking.
-static void make_non_blocking()
-{
-    if (fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK) != 0 ||
-        fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK) != 0)
-        give_up("[no non-blocking mode]");
-}
+// What the child gets as standard input and output in place of its pipe.
+enum class Input { pipe, closed, directory, background_terminal };
+enum class Output { pipe, closed_pipe, closed, full_device };
 
-// What the wiring does in the child once its streams are in place.
-static void (*preparation(Wiring wiring))()
+// A wiring's whole behaviour: which stream is replaced and by what, how the
+// harness serves the pipes' other ends, and what the child starts with.
+struct Plan {
+    Input input = Input::pipe;
+    Output output = Output::pipe;
+    bool error_pipe = true;           // false: no standard error at all
+    bool slow = false;                // served late, as Wiring::non_blocking_slow says
+    bool no_files = false;            // an open-file limit of 0 once the child waits for its input
+    void (*start_state)() = nullptr;  // run in the child before the program starts
+};
+
+Plan plan(Wiring wiring)
 {
     switch (wiring) {
+    case Wiring::pipes:
+        return {};
+    case Wiring::stdout_closed_pipe:
+        return {.output = Output::closed_pipe};
     case Wiring::stdout_closed:
-        return [] { close(1); };
+        return {.output = Output::closed};
+    case Wiring::stdout_full:
+        return {.output = Output::full_device};
     case Wiring::stdin_closed:
-        return [] { close(0); };
+        return {.input = Input::closed};
+    case Wiring::stdin_directory:
+        return {.input = Input::directory};
     case Wiring::stderr_closed:
-        return [] { close(2); };
+        return {.error_pipe = false};
     case Wiring::non_blocking_slow:
+        return {.slow = true, .start_state = make_non_blocking};
     case Wiring::non_blocking_no_files:
-        return make_non_blocking;
+        return {.slow = true, .no_files = true, .start_state = make_non_blocking};
     case Wiring::stdin_background:
-        return enter_background_of_terminal;
+        return {.input = Input::background_terminal, .start_state = enter_background_of_terminal};
     case Wiring::fault_signals_blocked:
-        return block_fault_signals;
-    default:
-        return nullptr;
+        return {.start_state = block_fault_signals};
     }
+    return {};
 }
 
-// The first line of one of the child's files in /proc.
-static std::string proc_line(pid_t child, const char* file)
+// The open-file limit of the child as it stands; none when it cannot be
+// read.
+std::optional<rlim_t> open_file_limit(pid_t child)
 {
-    std::ifstream in("/proc/" + std::to_string(child) + "/" + file);
-    std::string line;
-    std::getline(in, line);
-    return line;
+    rlimit now{};
+    if (prlimit(child, RLIMIT_NOFILE, nullptr, &now) != 0)
+        return std::nullopt;
+    return now.rlim_cur;
 }
 
-bool wait_until_sleeping(pid_t child, std::chrono::steady_clock::time_point limit, const std::string& system_call)
+// With the open-file limit: the child, already waiting for its input under
+// the test process's limit, gets a limit of 0, and a stop and continue, so
+// that the wait is made again under that limit. Set after the start, as a
+// program that loads shared libraries could not start under it. Empty when
+// all of that was seen, else why not.
+std::string limit_open_files(Child& child)
 {
-    while (std::chrono::steady_clock::now() < limit) {
-        std::string stat = proc_line(child, "stat");
-        size_t name_end = stat.rfind(')');
-        bool sleeping = name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] == 'S';
-        if (sleeping && (system_call.empty() || proc_line(child, "syscall").starts_with(system_call + " ")))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
-}
-
-// Once the child, loaded and started, waits for its first input: an
-// open-file limit of 0, and a stop and continue, so that the wait is made
-// again under that limit. Set after the start, as a program that loads
-// shared libraries could not start under it.
-static bool limit_open_files_while_waiting(pid_t child, std::chrono::steady_clock::time_point limit)
-{
+    std::optional<rlim_t> before = open_file_limit(child.pid());
+    if (before == rlim_t{0})
+        return "the open-file limit was 0 before the program waited for its input";
     rlimit none{0, 0};
-    int state = 0;
-    return wait_until_sleeping(child, limit) && prlimit(child, RLIMIT_NOFILE, &none, nullptr) == 0 &&
-        kill(child, SIGSTOP) == 0 && waitpid(child, &state, WUNTRACED) == child && WIFSTOPPED(state) &&
-        kill(child, SIGCONT) == 0;
+    if (prlimit(child.pid(), RLIMIT_NOFILE, &none, nullptr) != 0 || open_file_limit(child.pid()) != rlim_t{0})
+        return std::string("no open-file limit of 0 set: ") + strerror(errno);
+    if (!child.stop_and_continue(deadline_in(SEEN_LIMIT)))
+        return "not stopped and continued under the open-file limit";
+    std::string why = child.wait_until_sleeping_in(WAITS_FOR_INPUT, deadline_in(SEEN_LIMIT));
+    return why.empty() ? "" : "no wait for the input seen again under the open-file limit: " + why;
 }
 
-static Outcome not_run(const std::string& what)
+// The slow server's start: the child is seen waiting for its input (with
+// no_files, then under an open-file limit of 0), and finds nothing to read
+// for a second more. Empty when that was seen, else why not.
+std::string hold_input(Child& child, bool no_files)
 {
-    Outcome run;
-    run.err = "[not run: " + what + "]";
-    return run;
+    std::string why = child.wait_until_sleeping_in(WAITS_FOR_INPUT, deadline_in(SEEN_LIMIT));
+    if (!why.empty())
+        return "no wait for the input seen: " + why;
+    if (no_files && !(why = limit_open_files(child)).empty())
+        return why;
+    std::this_thread::sleep_for(SLOW_PAUSE);
+    return "";
 }
 
-Outcome run_program(const std::string& program, const std::string& input, Wiring wiring)
+// The slow server with the input written: the child is seen waiting for
+// room on its standard output, or has ended (its output fit), and finds no
+// room for a second more. Empty when that was seen, else why not.
+std::string hold_output(const Child& child)
 {
-    auto limit = std::chrono::steady_clock::now() + RUN_LIMIT;
-    signal(SIGPIPE, SIG_IGN);
-    std::optional<Terminal> terminal;  // open until the child ends, so that it is not hung up
-    if (wiring == Wiring::stdin_background && !terminal.emplace().ready())
-        return not_run("no pseudo-terminal");
-    int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2] = {-1, -1};
-    if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
-            if (fd >= 0)
-                close(fd);
-        return not_run("no pipe");
-    }
+    std::string why = child.wait_until_sleeping_in(WAITS_FOR_OUTPUT, deadline_in(SEEN_LIMIT));
+    if (!why.empty() && !child.has_exited())
+        return "no wait for room seen: " + why;
+    std::this_thread::sleep_for(SLOW_PAUSE);
+    return "";
+}
 
-    // The streams the child gets in place of the pipes.
-    int child_in = in[0];
-    int child_out = out[1];
-    int other = -1;
-    if (wiring == Wiring::stdout_full)
-        child_out = other = open("/dev/full", O_WRONLY | O_CLOEXEC);
-    if (wiring == Wiring::stdin_directory)
-        child_in = other = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (wiring == Wiring::stdin_background)
-        child_in = terminal->slave;
-    if (wiring == Wiring::stdout_closed_pipe) {
-        // Closed before the child starts, so its very first write fails.
-        close(out[0]);
-        out[0] = -1;
-    }
-    pid_t child = -1;
-    if (child_in >= 0 && child_out >= 0)
-        child = start_program(program, child_in, child_out, err[1], preparation(wiring));
-    for (int fd : {in[0], out[1], err[1], other})
-        if (fd >= 0)
-            close(fd);
-    if (child < 0) {
-        for (int fd : {in[1], out[0], err[0]})
-            if (fd >= 0)
-                close(fd);
-        return not_run(child_in < 0 || child_out < 0 ? "no stream for the wiring" : "no fork");
-    }
+// The test's ends of the child's three pipes: its input's writer, its
+// output's and error's readers (-1 where the child has no such pipe).
+struct Ends {
+    Fd to_child;
+    Fd out;
+    Fd err;
+};
 
-    // A slow server: the child finds nothing to read for a second, then,
-    // with the input written and the writer still open, no room to write
-    // for another second.
-    bool slow = wiring == Wiring::non_blocking_slow || wiring == Wiring::non_blocking_no_files;
-    auto input_time = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    Outcome run;
-    if (wiring == Wiring::non_blocking_no_files && !limit_open_files_while_waiting(child, input_time))
-        run.err = "[no open-file limit set while the child waited]";
-    if (slow)
-        std::this_thread::sleep_until(input_time);
-
+// Serves the child's pipes until it has closed its output and error pipes
+// or the deadline passes: writes the input, reads what comes. A slow server
+// keeps the input's writer open in held once the whole input is written.
+void serve(Child& child, const std::string& input, Ends& ends, Fd& held, bool slow, Deadline deadline, Outcome& run)
+{
     size_t written = 0;
-    int to_child = in[1];
-    int held_writer = -1;  // the input's writer, kept open until the child ends
-    if (input.empty()) {
-        close(to_child);
-        to_child = -1;
-    }
-    while (out[0] >= 0 || err[0] >= 0 || to_child >= 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
+    if (input.empty())
+        ends.to_child.reset();
+    while (ends.out.get() >= 0 || ends.err.get() >= 0 || ends.to_child.get() >= 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             // A run that hangs fails its test instead of holding up the suite.
-            kill(child, SIGKILL);
             run.err += "[killed: still running after " + std::to_string(RUN_LIMIT.count()) + " s]";
-            break;
+            return;
         }
-        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to_child, POLLOUT, 0}};
+        pollfd fds[3] = {{ends.out.get(), POLLIN, 0}, {ends.err.get(), POLLIN, 0}, {ends.to_child.get(), POLLOUT, 0}};
         if (poll(fds, 3, static_cast<int>(left.count())) <= 0)
             continue;
         char buffer[65536];
@@ -249,60 +181,88 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
             if (fds[i].fd < 0 || fds[i].revents == 0)
                 continue;
             ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-            if (got <= 0) {
-                close(fds[i].fd);
-                (i == 0 ? out[0] : err[0]) = -1;
-            } else {
+            if (got <= 0)
+                (i == 0 ? ends.out : ends.err).reset();
+            else
                 (i == 0 ? run.out : run.err).append(buffer, static_cast<size_t>(got));
-            }
         }
-        if (to_child >= 0 && fds[2].revents != 0) {
-            ssize_t put = write(to_child, input.data() + written, input.size() - written);
-            if (put > 0)
-                written += static_cast<size_t>(put);
-            if (put > 0 && written == input.size() && slow) {
-                held_writer = to_child;
-                to_child = -1;
-                sleep(1);
-            } else if (put <= 0 || written == input.size()) {
-                close(to_child);
-                to_child = -1;
-            }
+        if (ends.to_child.get() < 0 || fds[2].revents == 0)
+            continue;
+        ssize_t put = write(ends.to_child.get(), input.data() + written, input.size() - written);
+        if (put > 0)
+            written += static_cast<size_t>(put);
+        if (put > 0 && written == input.size() && slow) {
+            held.reset(ends.to_child.release());
+            std::string why = hold_output(child);
+            if (!why.empty())
+                run.err += "[" + why + "]";
+        } else if (put <= 0 || written == input.size()) {
+            ends.to_child.reset();
         }
     }
-    for (int fd : {out[0], err[0], to_child, held_writer})
-        if (fd >= 0)
-            close(fd);
-    int status = 0;
-    rusage usage{};
-    while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) { }
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    run.waits = usage.ru_nvcsw;
+}
+
+Outcome not_run(const std::string& what)
+{
+    Outcome run;
+    run.err = "[not run: " + what + "]";
     return run;
 }
 
-pid_t start_program(const std::string& program, int in, int out, int err, void (*prepare)())
+}  // namespace
+
+Outcome run_program(const std::string& program, const std::string& input, Wiring wiring)
 {
-    std::string path = program_path(program);
-    pid_t child = fork();
-    if (child == 0) {
-        // Each stream first to a descriptor above 2, so that no dup2 below
-        // overwrites another: a test process started without a standard
-        // stream gets its own pipes on descriptors 0 to 2.
-        int streams[3] = {
-            fcntl(in, F_DUPFD_CLOEXEC, 3), fcntl(out, F_DUPFD_CLOEXEC, 3), fcntl(err, F_DUPFD_CLOEXEC, 3)};
-        for (int fd = 0; fd < 3; ++fd)
-            if (streams[fd] < 0 || dup2(streams[fd], fd) != fd)
-                _exit(126);
-        if (prepare != nullptr)
-            prepare();
-        signal(SIGPIPE, SIG_DFL);
-        execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-        give_up("[cannot start the program]");
-    }
-    return child;
+    Deadline run_end = deadline_in(RUN_LIMIT);
+    Plan how = plan(wiring);
+    std::optional<Terminal> terminal;  // open until the child ends, so that it is not hung up
+    if (how.input == Input::background_terminal && !terminal.emplace().ready())
+        return not_run("no pseudo-terminal");
+    Ends ends;
+    Fd in, out, err;  // the child's ends of its pipes
+    if (!make_pipe(in, ends.to_child) || !make_pipe(ends.out, out) || !make_pipe(ends.err, err))
+        return not_run("no pipe");
+
+    // The streams the child gets in place of the pipes.
+    Fd other;
+    int child_in = in.get();
+    int child_out = out.get();
+    int child_err = how.error_pipe ? err.get() : -1;
+    if (how.input == Input::closed)
+        child_in = -1;
+    if (how.input == Input::directory)
+        other.reset(child_in = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (how.input == Input::background_terminal)
+        child_in = terminal->slave;
+    if (how.output == Output::closed)
+        child_out = -1;
+    if (how.output == Output::full_device)
+        other.reset(child_out = open("/dev/full", O_WRONLY | O_CLOEXEC));
+    if (how.output == Output::closed_pipe)
+        ends.out.reset();  // before the child starts, so that its very first write fails
+    if (other.get() < 0 && (how.input == Input::directory || how.output == Output::full_device))
+        return not_run("no stream for the wiring");
+
+    Child child;
+    if (!child.start(program, child_in, child_out, child_err, how.start_state))
+        return not_run("no fork");
+    for (Fd* fd : {&in, &out, &err, &other})
+        fd->reset();
+
+    Outcome run;
+    std::string why = how.slow ? hold_input(child, how.no_files) : "";
+    Fd held;  // the input's writer of a slow server, open until the child ends
+    if (why.empty())
+        serve(child, input, ends, held, how.slow, run_end, run);
+    else
+        run.err = "[" + why + "]";
+    for (Fd* fd : {&ends.to_child, &ends.out, &ends.err})
+        fd->reset();
+    child.wait_for_end(why.empty() ? run_end : deadline_in(std::chrono::seconds(0)));
+    run.status = child.status();
+    run.cpu_seconds = child.cpu_seconds();
+    run.waits = child.waits();
+    return run;
 }
 
 static bool upper_hex(char c)

@@ -1,11 +1,12 @@
-// Runs a built program as a child process with its own standard input and
-// captures what it writes and how it ends, and holds the checks that the
-// tests make of such a run and of its failure report.
+// Runs a built program as a child process (child.hpp) with its own
+// standard input and captures what it writes and how it ends, and holds the
+// checks that the tests make of such a run and of its failure report.
 #pragma once
+
+#include "child.hpp"
 
 #include <chrono>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 // How the child's standard streams are wired.
@@ -18,10 +19,11 @@ enum class Wiring {
     stdin_directory,        // stdin is a directory
     stderr_closed,          // no stderr at all
     non_blocking_slow,      // stdin and stdout are non-blocking pipes served late: the input
-                            // comes after 1 s, its writer stays open until the child ends,
-                            // and stdout is first read 1 s after that
-    non_blocking_no_files,  // as non_blocking_slow, and an open-file limit of 0 from the child's
-                            // first wait on
+                            // comes 1 s after the child is seen waiting for it, its writer
+                            // stays open until the child ends, and stdout is first read 1 s
+                            // after the child is seen waiting for room (or has ended)
+    non_blocking_no_files,  // as non_blocking_slow, and an open-file limit of 0 once the child
+                            // is seen waiting for its input
     stdin_background,       // stdin is a terminal, read from a background process group
     fault_signals_blocked,  // pipes, and SIGFPE, SIGSEGV, SIGILL, SIGBUS and SIGINT blocked
 };
@@ -42,40 +44,13 @@ struct Outcome {
     long waits = 0;          // how often the child gave up the processor to wait
 };
 
-// The path of a built program (or a test program): build/<preset>/bin/<program>.
-std::string program_path(const std::string& program);
-
 // How long a run of a program may take before the harness kills it.
 inline constexpr std::chrono::seconds RUN_LIMIT(60);
 
 // Runs the program with input as its standard input. A run still going
-// RUN_LIMIT after its start is killed.
+// RUN_LIMIT after its start is killed. A wiring that the harness could not
+// set up as it says fails the run, saying why on err.
 Outcome run_program(const std::string& program, const std::string& input, Wiring wiring = Wiring::pipes);
-
-// Starts the program with in, out and err as its standard streams, after
-// prepare (when given) has run in the child; returns the child's process id.
-// The caller closes its own descriptors and waits for the child.
-pid_t start_program(const std::string& program, int in, int out, int err, void (*prepare)() = nullptr);
-
-// Waits until the child sleeps in the kernel (a wait of its own) or the
-// limit passes; true when it does. With a system call given ("1 0x1": a
-// write to standard output), it must sleep in that call, as
-// /proc/<pid>/syscall begins.
-bool wait_until_sleeping(pid_t child, std::chrono::steady_clock::time_point limit, const std::string& system_call = "");
-
-// A pseudo-terminal in raw mode, so that the bytes written to its slave
-// reach the master as they are (no LF made into CR LF).
-struct Terminal {
-    int master = -1;
-    int slave = -1;
-
-    Terminal();
-    ~Terminal();
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-    bool ready() const { return master >= 0 && slave >= 0; }
-    void close_slave();
-};
 
 // The failure report text with every "$" address replaced by "$@", once
 // each address is checked to be 16 upper-case hexadecimal digits; an

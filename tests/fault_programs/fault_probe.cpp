@@ -2,9 +2,10 @@
 // meets one processor fault (or one operation that must not trap), in the
 // main program or in a procedure. Two cases do neither: one reads a number
 // in a procedure, where a malformed one is a console failure, and one
-// writes which fault signals are blocked.
+// writes which fault signals are blocked. fault_cases.hpp names the cases.
 
 #include "console_text.hpp"
+#include "fault_cases.hpp"
 
 #include <bit>
 #include <cmath>
@@ -90,6 +91,21 @@ static int16_t which;
     return USE_STACK(start, used) + page[sizeof page - 1];
 }
 
+// Calls itself as USE_STACK does, and divides 0 by 0 in the level whose
+// levels below start take up at least used bytes of the stack.
+[[gnu::noinline]] static int32_t DIVIDE_DEEP_IN_STACK(uintptr_t start, uintptr_t used)
+{
+    volatile char page[4096];
+    page[0] = 1;
+    page[sizeof page - 1] = 1;
+    uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    if (start - here >= used) {
+        result = zero / zero;
+        return page[0];
+    }
+    return DIVIDE_DEEP_IN_STACK(start, used) + page[sizeof page - 1];
+}
+
 // Reads a page of a shared mapping that lies wholly beyond the end of its
 // (empty) file: the system cannot serve the access.
 [[gnu::noinline]] static void READ_BEYOND_MAPPED_FILE()
@@ -122,46 +138,46 @@ void main_program()
     CHECK_IO();
     which = static_cast<int16_t>(value);
 
-    switch (which) {
-    case 1:
+    switch (static_cast<ProbeCase>(which)) {
+    case ProbeCase::zero_divided_by_zero:
         result = zero / zero;
         break;
-    case 2:
+    case ProbeCase::one_divided_by_zero:
         result = one / zero;
         break;
-    case 3:
+    case ProbeCase::infinity_divided_by_zero:
         result = std::bit_cast<double>(uint64_t{0x7FF0000000000000}) / zero;  // an infinity divided by 0
         break;
-    case 4:
+    case ProbeCase::overflow:
         result = huge * 10.0;
         break;
-    case 5:
+    case ProbeCase::subnormal_result:
         result = tiny / 1.0e10;  // a subnormal, no trap
         break;
-    case 6:
+    case ProbeCase::square_root_of_minus_one:
         result = std::sqrt(minus_one);
         break;
-    case 7:
+    case ProbeCase::square_root_of_minus_zero:
         result = std::sqrt(-zero);
         break;
-    case 8:
+    case ProbeCase::nan_compared_for_equality:
         result = quiet_nan;
         if (REAL_EQUAL(result, result))
             result = 1.0;
         break;
-    case 9:
+    case ProbeCase::integer_division_by_zero:
         integer_result = static_cast<int16_t>(which / integer_zero);
         break;
-    case 10:
+    case ProbeCase::null_store:
         *null_pointer = 1;
         break;
-    case 11:
+    case ProbeCase::unbounded_recursion:
         result = DEEP(0);
         break;
-    case 12:
+    case ProbeCase::divide_in_procedure:
         DIVIDE_IN_PROCEDURE();
         break;
-    case 13:
+    case ProbeCase::divide_between_writes:
         WRITE_TEXT(OUTPUT, 0, "abc");
         CHECK_IO();
         result = one / zero;
@@ -170,42 +186,47 @@ void main_program()
         END_LINE(OUTPUT);
         CHECK_IO();
         break;
-    case 14:
+    case ProbeCase::two_procedures_deep:
         OUTER();
         break;
-    case 15:
+    case ProbeCase::read_in_procedure:
         READ_IN_PROCEDURE();
         break;
-    case 16:
+    case ProbeCase::quiet_nan_arithmetic:
         result = 0.1 + static_cast<double>(which) * 0.0;
         if (REAL_LESS(result, one) && REAL_GREATER(one, result) && !REAL_EQUAL(result, one))
             result = quiet_nan * 2.0;  // a NaN times 2
         break;
-    case 17:
+    case ProbeCase::nan_compared_for_less:
         result = quiet_nan;
         if (REAL_LESS(result, one))
             result = 1.0;
         break;
-    case 18:
+    case ProbeCase::nan_compared_for_greater:
         result = quiet_nan;
         if (REAL_GREATER(one, result))
             result = 1.0;
         break;
-    case 19:
+    case ProbeCase::subnormal_operand:
         result = smallest * 3.0;  // a subnormal operand, used as it is
         break;
-    case 20:
+    case ProbeCase::write_blocked_signals:
         WRITE_BLOCKED_SIGNALS();
         break;
-    case 21:
+    case ProbeCase::undefined_instruction:
         asm volatile("ud2");  // an undefined instruction
         break;
-    case 22:
+    case ProbeCase::read_beyond_mapped_file:
         READ_BEYOND_MAPPED_FILE();
         break;
-    case 23:
+    case ProbeCase::most_of_the_stack_reserve:
         // All of the stack reserve but its last 16 KiB.
         USE_STACK(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)), 16 * 1024 * 1024 - 16 * 1024);
+        break;
+    case ProbeCase::zero_divided_by_zero_a_mebibyte_deep:
+        // 1 MiB deep: within a thread's stack of 8 MiB too, where the
+        // sanitizer build runs the program.
+        DIVIDE_DEEP_IN_STACK(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)), 1024 * 1024);
         break;
     }
 
