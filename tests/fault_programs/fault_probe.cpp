@@ -226,7 +226,7 @@ void main_program()
     case ProbeCase::zero_divided_by_zero_a_mebibyte_deep:
         // 1 MiB deep: within a thread's stack of 8 MiB too, where the
         // sanitizer build runs the program.
-        DIVIDE_DEEP_IN_STACK(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)), 1024 * 1024);
+        DIVIDE_DEEP_IN_STACK(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)), uintptr_t{1024} * 1024);
         break;
     }
 
