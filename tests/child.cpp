@@ -308,17 +308,23 @@ Terminal::Terminal()
     tcsetattr(slave, TCSANOW, &raw);
 }
 
+// Closes a descriptor of the harness when it is open, and marks it closed.
+static void close_open(int& fd)
+{
+    if (fd >= 0)
+        close(fd);
+    fd = -1;
+}
+
 Terminal::~Terminal()
 {
-    for (int fd : {master, slave})
-        if (fd >= 0)
-            close(fd);
+    close_open(master);
+    close_open(slave);
 }
 
 void Terminal::close_slave()
 {
-    close(slave);
-    slave = -1;
+    close_open(slave);
 }
 
 FullPipe::FullPipe()
@@ -339,15 +345,13 @@ FullPipe::FullPipe()
 
 FullPipe::~FullPipe()
 {
-    for (int fd : {read_end, write_end})
-        if (fd >= 0)
-            close(fd);
+    close_open(read_end);
+    close_open(write_end);
 }
 
 void FullPipe::close_write_end()
 {
-    close(write_end);
-    write_end = -1;
+    close_open(write_end);
 }
 
 std::string read_output(int fd, Deadline deadline, size_t chunk, std::chrono::microseconds pause, size_t limit)
