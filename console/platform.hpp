@@ -3,7 +3,7 @@
 // leaves the processor faults to the system once the run begins to end.
 // The buffers, conversions and reports reach the system only through these;
 // the process entry (startup.cpp) and the fault handler (faults.cpp) make
-// their own calls for the stack and the fault handler.
+// their own calls for the stacks and for installing the fault handler.
 #pragma once
 
 #include <csignal>
