@@ -2,19 +2,20 @@
 // sorts it into its failure number, walks the frame chain from the faulting
 // routine, writes the report to standard output and ends the run. A fault
 // signal that a process sent rather than the processor raised gets the
-// system's default effect, with no report.
+// system's default effect, with no report. From the start of a report, and
+// from the start of END_PROGRAM, every fault signal gets that effect too.
 
 #include "faults.hpp"
 
 #include "console_text.hpp"
 #include "failures.hpp"
+#include "platform.hpp"
 #include "program.hpp"
 
 #include <csignal>
 #include <ucontext.h>
 
 static constexpr int32_t BACK_TRACE_MAX = 16;
-static constexpr int FAULT_SIGNALS[] = {SIGFPE, SIGSEGV, SIGILL, SIGBUS};
 
 alignas(16) static uint8_t signal_stack[64 * 1024];
 static uintptr_t guard_low;
@@ -106,27 +107,15 @@ static int32_t back_trace(uintptr_t frame_pointer, uintptr_t trace[BACK_TRACE_MA
     return count;
 }
 
-// From the start of a report on, every fault signal has the system's
-// default effect and is let through: one that another process sends ends
-// the run at once, also while the report waits for a full pipe, and a fault
-// of the report's own writing ends it without a second report.
-static void leave_fault_signals_to_system()
-{
-    struct sigaction original { };
-    original.sa_handler = SIG_DFL;
-    sigemptyset(&original.sa_mask);
-    sigset_t faults;
-    sigemptyset(&faults);
-    for (int signal : FAULT_SIGNALS) {
-        sigaction(signal, &original, nullptr);
-        sigaddset(&faults, signal);
-    }
-    sigprocmask(SIG_UNBLOCK, &faults, nullptr);
-}
-
 static void handle_fault(int signal, siginfo_t* info, void* raw_context)
 {
-    leave_fault_signals_to_system();
+    // From the start of a report on, every fault signal has the system's
+    // default effect and is let through: one that another process sends
+    // ends the run at once, also while the report waits for a full pipe,
+    // and a fault of the report's own writing ends it without a second
+    // report. END_PROGRAM, which ends the run after the report, does the
+    // same again.
+    system_leave_fault_signals();
     // Sent by kill, sigqueue or tkill: the code says who, and is at most 0.
     // That is no fault of the processor: the signal gets its default effect,
     // as if no handler were installed.

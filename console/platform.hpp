@@ -1,11 +1,16 @@
-// The system calls behind the layer's reads, writes and exit, and the
-// start-up step that keeps a failed write from ending the process. The
-// buffers, conversions and reports reach the system only through these;
+// The system calls behind the layer's reads, writes and exit, the start-up
+// step that keeps a failed write from ending the process, and the step that
+// leaves the processor faults to the system once the run begins to end.
+// The buffers, conversions and reports reach the system only through these;
 // the process entry (startup.cpp) and the fault handler (faults.cpp) make
-// their own calls for the stack and the signals.
+// their own calls for the stacks and for installing the fault handler.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
+
+// The signals of the processor faults.
+inline constexpr int FAULT_SIGNALS[] = {SIGFPE, SIGSEGV, SIGILL, SIGBUS};
 
 // Done once at the process entry: a closed pipe on a standard stream, or a
 // file at its size limit, must show as a failed write, not end the process.
@@ -24,6 +29,12 @@ int32_t system_read(int handle, uint8_t* buffer, int32_t size, uint16_t& failure
 // with no room yet, it waits until there is. A terminal or a socket may
 // take fewer than offered: the caller offers the rest again.
 int32_t system_write(int handle, const uint8_t* bytes, int32_t size);
+
+// Gives every fault signal the system's default effect and unblocks it.
+// Done where a run begins to end (the start of END_PROGRAM, of a fault
+// report): from then on a processor fault, or a fault signal that another
+// process sends, ends the process at once, with no report.
+void system_leave_fault_signals();
 
 // Ends the process with the status; a status above 255 exits with 255.
 [[noreturn]] void system_exit(int32_t status);

@@ -1,6 +1,7 @@
 // The first and the last statement of every main program, and the
 // floating-point controls that the first one sets (the fault handler sets
-// them again after some faults).
+// them again after some faults). The last one leaves the processor faults
+// to the system before it writes anything, so that a run ends once.
 
 #include "program.hpp"
 #include "console_text.hpp"
@@ -42,8 +43,12 @@ static void write_out(TextStream& stream)
         stream_hand_over(stream);
 }
 
+// The run is ended once: from its first step on, a processor fault in the
+// work of ending it has the system's default effect, with no report and
+// no second end.
 void END_PROGRAM(int32_t status)
 {
+    system_leave_fault_signals();
     exit_status = status;
     write_recorded_failure();
     write_out(OUTPUT);

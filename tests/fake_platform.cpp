@@ -3,8 +3,10 @@
 #include "console_text.hpp"
 #include "platform.hpp"
 
+#include <csignal>
 #include <cstring>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace fake {
 
@@ -14,6 +16,8 @@ std::vector<std::string> writes;
 std::string taken;
 bool refuse_writes;
 std::vector<int32_t> write_counts;
+int faulting_handle;
+bool echo_writes;
 
 void reset(std::vector<Delivery> script)
 {
@@ -23,6 +27,8 @@ void reset(std::vector<Delivery> script)
     taken.clear();
     refuse_writes = false;
     write_counts.clear();
+    faulting_handle = -1;
+    echo_writes = false;
     for (TextStream* stream : {&INPUT, &OUTPUT, &OUTPUT_REPORT, &ERROR_REPORT}) {
         stream->end = 0;
         stream->pos = 0;
@@ -57,8 +63,15 @@ int32_t system_read(int, uint8_t* buffer, int32_t size, uint16_t& failure)
     return count;
 }
 
-int32_t system_write(int, const uint8_t* bytes, int32_t size)
+int32_t system_write(int handle, const uint8_t* bytes, int32_t size)
 {
+    if (handle == fake::faulting_handle) {
+        fake::faulting_handle = -1;
+        // In assembly, where the sanitizers do not see the store coming.
+        asm volatile("movl $0, 0" : : : "memory");
+    }
+    if (fake::echo_writes && write(2, bytes, static_cast<size_t>(size)) != size)
+        return -1;
     fake::writes.emplace_back(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size));
     if (fake::refuse_writes)
         return -1;
@@ -70,6 +83,17 @@ int32_t system_write(int, const uint8_t* bytes, int32_t size)
     if (count > 0)
         fake::taken += fake::writes.back().substr(0, static_cast<size_t>(count));
     return count;
+}
+
+void system_leave_fault_signals()
+{
+    sigset_t faults;
+    sigemptyset(&faults);
+    for (int signal : FAULT_SIGNALS) {
+        std::signal(signal, SIG_DFL);
+        sigaddset(&faults, signal);
+    }
+    sigprocmask(SIG_UNBLOCK, &faults, nullptr);
 }
 
 void system_exit(int32_t status)
