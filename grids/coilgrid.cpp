@@ -22,9 +22,10 @@ static constexpr int16_t FREE = -1;
 // Fills rows 1 to m, columns 1 to n along the walk that starts at cell
 // (r0, c0) with direction d0 (1 right, 2 down, 3 left, any other up). Each
 // pass runs along its heading while the bound on that heading holds and the
-// cell is free, then turns. Counts above the grid's 50 by 50 end the run
-// with failure 201 before anything is marked. A start outside the m by n
-// cells fills nothing, and that is also where two negative counts end.
+// cell is free, then turns. Counts of at least 1 with either above the
+// grid's 50 end the run with failure 201 before anything is marked. A start
+// outside the m by n cells fills nothing, and that is also where two
+// negative counts end.
 // Four passes in a row that fill nothing bring the walk back to where they
 // began with the same heading, so from there it could fill nothing more:
 // the walk ends then, with cells left free.
