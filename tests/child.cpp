@@ -14,6 +14,13 @@
 
 using std::chrono::milliseconds;
 
+void Fd::reset(int fd)
+{
+    if (fd_ >= 0)
+        close(fd_);
+    fd_ = fd;
+}
+
 std::string program_path(const std::string& program)
 {
     return std::string(PROGRAM_DIR) + "/" + program;
@@ -28,11 +35,22 @@ static void give_up(const char* what)
     _exit(126);
 }
 
+static void set_non_blocking(int fd)
+{
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0)
+        give_up("[no non-blocking mode]");
+}
+
 void make_non_blocking()
 {
-    if (fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK) != 0 ||
-        fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK) != 0)
-        give_up("[no non-blocking mode]");
+    set_non_blocking(0);
+    set_non_blocking(1);
+}
+
+void make_output_non_blocking()
+{
+    set_non_blocking(1);
 }
 
 void enter_background_of_terminal()
@@ -81,7 +99,8 @@ void default_signals()
         give_up("[no signal mask]");
 }
 
-pid_t start_program(const std::string& program, int in, int out, int err, void (*prepare)())
+// Starts the program as Child::start says; the child's process id, or -1.
+static pid_t start_program(const std::string& program, int in, int out, int err, void (*prepare)())
 {
     std::string path = program_path(program);
     // Ignored here, so that a write to a child's closed pipe fails instead
@@ -97,13 +116,13 @@ pid_t start_program(const std::string& program, int in, int out, int err, void (
         for (int fd = 0; fd < 3; ++fd) {
             streams[fd] = given[fd] < 0 ? -1 : fcntl(given[fd], F_DUPFD_CLOEXEC, 3);
             if (given[fd] >= 0 && streams[fd] < 0)
-                _exit(126);
+                give_up("[no copy of a standard stream]");
         }
         for (int fd = 0; fd < 3; ++fd) {
             if (streams[fd] < 0)
                 close(fd);
             else if (dup2(streams[fd], fd) != fd)
-                _exit(126);
+                give_up("[no standard stream in its place]");
         }
         if (prepare != nullptr)
             prepare();
@@ -114,12 +133,13 @@ pid_t start_program(const std::string& program, int in, int out, int err, void (
     return child;
 }
 
-const std::vector<std::string> WAITS_FOR_INPUT = {"0 0x0", "23 0x1", "270 0x1"};
-const std::vector<std::string> WAITS_FOR_OUTPUT = {"1 0x1", "23 0x2", "270 0x2"};
+const std::vector<std::string> WRITE_WAIT = {"1 0x1"};
+const std::vector<std::string> INPUT_SELECT = {"23 0x1", "270 0x1"};
+const std::vector<std::string> OUTPUT_SELECT = {"23 0x2", "270 0x2"};
 
-// The first line of one of the child's files in /proc; none when the file
-// cannot be read, with errno saying why.
-static std::optional<std::string> proc_line(pid_t child, const char* file)
+// The text of one of the child's files in /proc, its first 512 bytes; none
+// when the file cannot be read, with errno saying why.
+static std::optional<std::string> proc_text(pid_t child, const std::string& file)
 {
     std::string path = "/proc/" + std::to_string(child) + "/" + file;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -133,8 +153,14 @@ static std::optional<std::string> proc_line(pid_t child, const char* file)
         errno = error;
         return std::nullopt;
     }
-    std::string text(buffer, static_cast<size_t>(got));
-    return text.substr(0, text.find('\n'));
+    return std::string(buffer, static_cast<size_t>(got));
+}
+
+// Its first line.
+static std::optional<std::string> proc_line(pid_t child, const std::string& file)
+{
+    std::optional<std::string> text = proc_text(child, file);
+    return text ? std::optional(text->substr(0, text->find('\n'))) : std::nullopt;
 }
 
 // The child's state letter from /proc/<pid>/stat ('S' asleep, 'Z' ended),
@@ -196,8 +222,9 @@ Child::~Child()
         kill(pid_, SIGKILL);
         while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) { }
     }
-    if (errors_ >= 0)
-        close(errors_);
+    ending_ = true;
+    if (reader_.joinable())
+        reader_.join();
 }
 
 bool Child::start(const std::string& program, int in, int out, int err, void (*prepare)())
@@ -210,21 +237,42 @@ bool Child::start(const std::string& program, int in, int out, int err, void (*p
 
 bool Child::start_fed(const std::string& program, const std::string& input, int out, void (*prepare)())
 {
-    int in[2], errors[2];
-    if (pipe2(in, O_CLOEXEC) != 0)
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
         return false;
-    if (pipe2(errors, O_CLOEXEC) != 0) {
-        close(in[0]);
-        close(in[1]);
+    Fd in(ends[0]), to_child(ends[1]);
+    if (pipe2(ends, O_CLOEXEC) != 0)
         return false;
+    Fd errors(ends[1]);
+    errors_.reset(ends[0]);
+    // Written without waiting: an input that the pipe cannot hold is cut
+    // short, and refused.
+    if (fcntl(to_child.get(), F_SETFL, O_NONBLOCK) != 0 ||
+        write(to_child.get(), input.data(), input.size()) != static_cast<ssize_t>(input.size()) ||
+        !start(program, in.get(), out, errors.get(), prepare))
+        return false;
+    reader_ = std::thread(&Child::read_errors, this);
+    return true;
+}
+
+// In a thread of its own: reads the child's standard error until the child
+// closes it, or until the child has ended and nothing more is there.
+void Child::read_errors()
+{
+    char buffer[4096];
+    for (;;) {
+        bool last = ending_;
+        pollfd ready{errors_.get(), POLLIN, 0};
+        int seen = poll(&ready, 1, last ? 0 : 100);
+        if ((seen < 0 && errno == EINTR) || (seen == 0 && !last))
+            continue;
+        ssize_t got = seen > 0 ? read(errors_.get(), buffer, sizeof buffer) : 0;
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return;
+        error_text_.append(buffer, static_cast<size_t>(got));
     }
-    if (write(in[1], input.data(), input.size()) == static_cast<ssize_t>(input.size()))
-        start(program, in[0], out, errors[1], prepare);
-    close(in[0]);
-    close(in[1]);
-    close(errors[1]);
-    errors_ = errors[0];
-    return pid_ > 0;
 }
 
 bool Child::has_exited() const
@@ -286,45 +334,44 @@ std::string Child::wait_until_sleeping_in(const std::vector<std::string>& calls,
     return wait_sleeping(pid_, name_, calls, deadline);
 }
 
+std::string Child::non_blocking(std::initializer_list<int> fds, Deadline deadline) const
+{
+    std::string why = wait_until_sleeping_in({}, deadline);
+    if (!why.empty())
+        return why;
+    for (int fd : fds) {
+        std::string file = "fdinfo/" + std::to_string(fd);
+        std::string info = proc_text(pid_, file).value_or("");
+        size_t flags = info.find("flags:");
+        if (flags == std::string::npos)
+            return "/proc/" + std::to_string(pid_) + "/" + file + " cannot be read";
+        if ((std::stoul(info.substr(flags + 6), nullptr, 8) & O_NONBLOCK) == 0)
+            return "descriptor " + std::to_string(fd) + " of the child is blocking";
+    }
+    return "";
+}
+
 std::string Child::errors()
 {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; ended_ && errors_ >= 0 && (got = read(errors_, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(got));
-    return text;
+    if (!ended_)
+        return "";
+    ending_ = true;
+    if (reader_.joinable())
+        reader_.join();
+    return error_text_;
 }
 
 Terminal::Terminal()
 {
-    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+    master.reset(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (master.get() < 0 || grantpt(master.get()) != 0 || unlockpt(master.get()) != 0)
         return;
-    slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    slave.reset(open(ptsname(master.get()), O_RDWR | O_NOCTTY | O_CLOEXEC));
     termios raw{};
-    if (slave < 0 || tcgetattr(slave, &raw) != 0)
+    if (slave.get() < 0 || tcgetattr(slave.get(), &raw) != 0)
         return;
     cfmakeraw(&raw);
-    tcsetattr(slave, TCSANOW, &raw);
-}
-
-// Closes a descriptor of the harness when it is open, and marks it closed.
-static void close_open(int& fd)
-{
-    if (fd >= 0)
-        close(fd);
-    fd = -1;
-}
-
-Terminal::~Terminal()
-{
-    close_open(master);
-    close_open(slave);
-}
-
-void Terminal::close_slave()
-{
-    close_open(slave);
+    tcsetattr(slave.get(), TCSANOW, &raw);
 }
 
 FullPipe::FullPipe()
@@ -339,19 +386,8 @@ FullPipe::FullPipe()
         for (ssize_t put; (put = write(ends[1], block.data(), part)) > 0;)
             filler += static_cast<size_t>(put);
     fcntl(ends[1], F_SETFL, 0);
-    read_end = ends[0];
-    write_end = ends[1];
-}
-
-FullPipe::~FullPipe()
-{
-    close_open(read_end);
-    close_open(write_end);
-}
-
-void FullPipe::close_write_end()
-{
-    close_open(write_end);
+    read_end.reset(ends[0]);
+    write_end.reset(ends[1]);
 }
 
 std::string read_output(int fd, Deadline deadline, size_t chunk, std::chrono::microseconds pause, size_t limit)

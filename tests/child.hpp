@@ -4,12 +4,16 @@
 // wait ends by a deadline of its own.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <sys/resource.h>
 #include <sys/types.h>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using Deadline = std::chrono::steady_clock::time_point;
@@ -23,6 +27,25 @@ inline Deadline deadline_in(std::chrono::steady_clock::duration span)
 // How long a test waits to see a child reach a state that it sets up.
 inline constexpr std::chrono::seconds SEEN_LIMIT(10);
 
+// A descriptor of the harness, closed when it goes.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd)
+        : fd_(fd)
+    {
+    }
+    ~Fd() { reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    void reset(int fd = -1);
+
+private:
+    int fd_ = -1;
+};
+
 // The path of a built program (or a test program): build/<preset>/bin/<program>.
 std::string program_path(const std::string& program);
 
@@ -31,6 +54,9 @@ std::string program_path(const std::string& program);
 
 // Standard input and output non-blocking.
 void make_non_blocking();
+
+// Standard output non-blocking.
+void make_output_non_blocking();
 
 // With a terminal as standard input: a session of its own with that
 // terminal as its controlling terminal, the program in a background process
@@ -48,18 +74,17 @@ void block_fault_signals();
 // where a fault signal's default effect ends the child.
 void default_signals();
 
-// Starts the program with in, out and err as its standard streams (-1: that
-// stream closed), after prepare (when given) has run in the child; returns
-// the child's process id, or -1. The caller closes its own descriptors and
-// waits for the child. SIGPIPE has its default effect in the child.
-pid_t start_program(const std::string& program, int in, int out, int err, void (*prepare)() = nullptr);
+// What /proc/<pid>/syscall begins with (the call's number and its first
+// argument) while the program waits for room on a blocking standard output:
+// a write to descriptor 1.
+extern const std::vector<std::string> WRITE_WAIT;
 
-// What /proc/<pid>/syscall begins with while the program waits for its
-// standard input (a read of descriptor 0, or a select over descriptor 0
-// alone, as musl or glibc makes it), and for its standard output (a write
-// to descriptor 1, or a select over descriptors 0 and 1).
-extern const std::vector<std::string> WAITS_FOR_INPUT;
-extern const std::vector<std::string> WAITS_FOR_OUTPUT;
+// The same while it waits for a non-blocking standard input or output to be
+// ready: the layer's select over descriptor 0 alone for reading, or over
+// descriptor 1 alone for writing (its first argument is one more than the
+// descriptor), by the select or pselect6 call, as the C library makes it.
+extern const std::vector<std::string> INPUT_SELECT;
+extern const std::vector<std::string> OUTPUT_SELECT;
 
 // One run of a program as a child process. A child still running when its
 // Child ends is killed.
@@ -70,12 +95,16 @@ public:
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
 
-    // Starts the program as start_program does; false when it could not.
+    // Starts the program with in, out and err as its standard streams (-1:
+    // that stream closed), after prepare (when given) has run in the child;
+    // false when it could not. The caller closes its own descriptors.
+    // SIGPIPE has its default effect in the child.
     bool start(const std::string& program, int in, int out, int err, void (*prepare)() = nullptr);
 
-    // Starts the program with input waiting whole in a pipe on its standard
-    // input (the pipe holds a line at once), out as its standard output and
-    // a pipe as its standard error, which errors() reads once it has ended.
+    // Starts the program as start does, with input waiting whole in a pipe
+    // on its standard input, out as its standard output and a pipe as its
+    // standard error, which a thread of the test process reads while the
+    // child runs. False also when the pipe cannot hold the whole input.
     bool start_fed(const std::string& program, const std::string& input, int out, void (*prepare)() = nullptr);
 
     pid_t pid() const { return pid_; }
@@ -102,49 +131,52 @@ public:
     // sleeps in one of the system calls, as /proc/<pid>/syscall begins.
     // Empty when it does; else why not: the deadline passed (with what was
     // seen last), the child ended, or /proc/<pid>/syscall cannot be read (a
-    // ptrace restriction), which ends the wait at once.
+    // ptrace restriction), which ends the wait at once. No calls: asleep in
+    // any.
     std::string wait_until_sleeping_in(const std::vector<std::string>& calls, Deadline deadline) const;
+
+    // Waits until the child is the program and asleep, as above, and then
+    // checks that each of the descriptors is non-blocking, as the flags in
+    // /proc/<pid>/fdinfo/<fd> say. Empty when they are, else why not.
+    std::string non_blocking(std::initializer_list<int> fds, Deadline deadline) const;
 
     // Its standard error of start_fed, all of it; "" before the end.
     std::string errors();
 
 private:
+    void read_errors();
+
     std::string name_;  // the program's name as the system keeps it
     pid_t pid_ = -1;
-    int errors_ = -1;  // the reading end of its standard error of start_fed
     bool ended_ = false;
     int status_ = -1;
     int signal_ = 0;
     rusage usage_{};
+    Fd errors_;                        // the reading end of its standard error of start_fed
+    std::string error_text_;           // what the thread has read from it
+    std::atomic<bool> ending_{false};  // the child has ended: the thread stops when the pipe is empty
+    std::thread reader_;
 };
 
 // A pseudo-terminal in raw mode, so that the bytes written to its slave
 // reach the master as they are (no LF made into CR LF).
 struct Terminal {
-    int master = -1;
-    int slave = -1;
+    Fd master;
+    Fd slave;
 
     Terminal();
-    ~Terminal();
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-    bool ready() const { return master >= 0 && slave >= 0; }
-    void close_slave();
+    bool ready() const { return master.get() >= 0 && slave.get() >= 0; }
 };
 
 // A pipe whose buffer is full before the child starts, so that the child's
 // first write waits until the test reads: a standard output that is never
 // ready until then.
 struct FullPipe {
-    int read_end = -1;
-    int write_end = -1;
+    Fd read_end;
+    Fd write_end;
     size_t filler = 0;  // the bytes it was filled with, all 'f'
 
     FullPipe();
-    ~FullPipe();
-    FullPipe(const FullPipe&) = delete;
-    FullPipe& operator=(const FullPipe&) = delete;
-    void close_write_end();
 };
 
 // Reads a child's output from fd (a terminal's master or a pipe's reading

@@ -83,11 +83,12 @@ TEST(ConsoleFailures, ClosedStandardErrorLosesTheReportButNotTheStatus)
     EXPECT_EQ(normal.status, 0);
 }
 
-// A non-blocking run stalls a second on its input and a second on its
-// output. A program that waits in the kernel until its stream is ready uses
-// about the processor time of the same run on blocking pipes, and gives up
-// the processor about as often; one whose wait spins uses most of a stall,
-// and one that sleeps and tries again wakes a hundred times a second.
+// A non-blocking run stalls a second on its input and, where its output
+// outgrows the pipe, a second on its output. A program that waits in the
+// kernel until its stream is ready uses about the processor time of the
+// same run on blocking pipes, and gives up the processor about as often;
+// one whose wait spins uses most of a stall, and one that sleeps and tries
+// again wakes a hundred times a second.
 static void expect_no_spinning(const std::string& program, const std::string& input, const Outcome& slow)
 {
     constexpr double MARGIN = 0.3;

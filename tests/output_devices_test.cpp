@@ -1,7 +1,9 @@
 // Standard output on devices that take a write in parts or refuse it: a
 // full terminal while the program is stopped and continued, a non-blocking
-// terminal read slowly, a file past the file-size limit; and signals sent
-// while a write waits on a full pipe or terminal.
+// terminal read slowly, a file past the file-size limit; signals sent while
+// a write waits on a full pipe or terminal; and the harness's own pipes of
+// a fed child: an input that its pipe cannot hold is refused, and a
+// standard error that outgrows its pipe is read while the child runs.
 
 #include "run_program.hpp"
 
@@ -40,14 +42,37 @@ void expect_whole_range(const std::string& out, const std::string& err, int stat
     EXPECT_TRUE(out == expected) << "the terminal's bytes differ from the pipe's";
 }
 
+// A fed child whose standard output is a terminal, which the test reads.
+struct ChildOnTerminal {
+    Terminal terminal;
+    Child child;
+
+    ChildOnTerminal(const std::string& program, const std::string& input, void (*prepare)() = nullptr)
+    {
+        if (terminal.ready())
+            child.start_fed(program, input, terminal.slave.get(), prepare);
+        terminal.slave.reset();
+    }
+
+    // Empty when the child runs, else why not.
+    std::string started() const
+    {
+        if (terminal.master.get() < 0)
+            return "no pseudo-terminal on this machine";
+        return child.pid() > 0 ? "" : "not started";
+    }
+
+    // Reads at most limit bytes, chunk bytes a read and a pause after each.
+    std::string take(size_t chunk, std::chrono::microseconds pause, size_t limit = SIZE_MAX)
+    {
+        return read_output(terminal.master.get(), deadline_in(RUN_LIMIT), chunk, pause, limit);
+    }
+};
+
 TEST(TerminalOutput, StoppedAndContinuedWhileTheTerminalIsFull)
 {
-    Terminal terminal;
-    ASSERT_TRUE(terminal.ready()) << "no pseudo-terminal on this machine";
-    Child child;
-    child.start_fed("rangeloops", WHOLE_RANGE, terminal.slave);
-    terminal.close_slave();
-    ASSERT_GT(child.pid(), 0);
+    ChildOnTerminal run("rangeloops", WHOLE_RANGE);
+    ASSERT_EQ(run.started(), "");
 
     // Each time: the child blocks in a write on the full terminal, is
     // stopped and continued there, and then gets some room, never a whole
@@ -55,31 +80,27 @@ TEST(TerminalOutput, StoppedAndContinuedWhileTheTerminalIsFull)
     std::string out;
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(testing::Message() << "round " << round);
-        ASSERT_EQ(child.wait_until_sleeping_in({"1 0x1"}, deadline_in(SEEN_LIMIT)), "");
-        ASSERT_TRUE(child.stop_and_continue(deadline_in(SEEN_LIMIT))) << "ended with status " << child.status();
-        out += read_output(terminal.master, deadline_in(RUN_LIMIT), 1000, std::chrono::microseconds(0), 1000);
+        ASSERT_EQ(run.child.wait_until_sleeping_in(WRITE_WAIT, deadline_in(SEEN_LIMIT)), "");
+        ASSERT_TRUE(run.child.stop_and_continue(deadline_in(SEEN_LIMIT))) << "ended with status " << run.child.status();
+        out += run.take(1000, std::chrono::microseconds(0), 1000);
     }
-    out += read_output(terminal.master, deadline_in(RUN_LIMIT), 65536, std::chrono::microseconds(0));
-    child.wait_for_end(deadline_in(RUN_LIMIT));
-    expect_whole_range(out, child.errors(), child.status());
+    out += run.take(65536, std::chrono::microseconds(0));
+    run.child.wait_for_end(deadline_in(RUN_LIMIT));
+    expect_whole_range(out, run.child.errors(), run.child.status());
 }
 
 TEST(TerminalOutput, NonBlockingTerminalReadSlowly)
 {
-    Terminal terminal;
-    ASSERT_TRUE(terminal.ready()) << "no pseudo-terminal on this machine";
-    Child child;
-    child.start_fed(
-        "rangeloops", WHOLE_RANGE, terminal.slave, [] { fcntl(1, F_SETFL, fcntl(1, F_GETFL) | O_NONBLOCK); });
-    terminal.close_slave();
-    ASSERT_GT(child.pid(), 0);
+    ChildOnTerminal run("rangeloops", WHOLE_RANGE, make_output_non_blocking);
+    ASSERT_EQ(run.started(), "");
 
     // The terminal fills up long before the first read, and later reads
     // make room in small parts.
-    ASSERT_EQ(child.wait_until_sleeping_in(WAITS_FOR_OUTPUT, deadline_in(SEEN_LIMIT)), "");
-    std::string out = read_output(terminal.master, deadline_in(RUN_LIMIT), 1500, std::chrono::microseconds(300));
-    child.wait_for_end(deadline_in(RUN_LIMIT));
-    expect_whole_range(out, child.errors(), child.status());
+    ASSERT_EQ(run.child.non_blocking({1}, deadline_in(SEEN_LIMIT)), "");
+    ASSERT_EQ(run.child.wait_until_sleeping_in(OUTPUT_SELECT, deadline_in(SEEN_LIMIT)), "");
+    std::string out = run.take(1500, std::chrono::microseconds(300));
+    run.child.wait_for_end(deadline_in(RUN_LIMIT));
+    expect_whole_range(out, run.child.errors(), run.child.status());
 }
 
 TEST(FileOutput, WritePastTheFileSizeLimitIs101)
@@ -116,21 +137,21 @@ struct ChildOnFullPipe {
 
     ChildOnFullPipe(const std::string& program, const std::string& input)
     {
-        child.start_fed(program, input, out.write_end, default_signals);
-        out.close_write_end();
+        child.start_fed(program, input, out.write_end.get(), default_signals);
+        out.write_end.reset();
     }
 
     // Asleep in a write to standard output, waiting for room: empty when it
     // is seen by the deadline, else why not.
     std::string waiting(Deadline deadline) const
     {
-        return out.read_end < 0 ? "no pipe" : child.wait_until_sleeping_in({"1 0x1"}, deadline);
+        return out.read_end.get() < 0 ? "no pipe" : child.wait_until_sleeping_in(WRITE_WAIT, deadline);
     }
 
     // Reads at most limit bytes, waiting while the child writes.
     std::string take(Deadline deadline, size_t limit = SIZE_MAX)
     {
-        return read_output(out.read_end, deadline, SIZE_MAX, std::chrono::microseconds(0), limit);
+        return read_output(out.read_end.get(), deadline, SIZE_MAX, std::chrono::microseconds(0), limit);
     }
 };
 
@@ -212,24 +233,38 @@ TEST(Signals, SentFaultSignalWhileATerminalTakesAWriteInParts)
 {
     const std::string undisturbed = run_program("pairgrid", "0 60\n").out;
     ASSERT_EQ(undisturbed.size(), 29086u);
-    Terminal terminal;
-    ASSERT_TRUE(terminal.ready()) << "no pseudo-terminal on this machine";
-    Child child;
-    child.start_fed("pairgrid", "0 60\n", terminal.slave, default_signals);
-    terminal.close_slave();
-    ASSERT_GT(child.pid(), 0);
+    ChildOnTerminal run("pairgrid", "0 60\n", default_signals);
+    ASSERT_EQ(run.started(), "");
 
     // The terminal is full; reads of a few bytes at a time let the child's
     // writes go on in parts, and the signal comes in the middle. Each time
     // the child is seen still waiting in its write: the terminal holds less
     // than the output less what the reads take.
     const char* const too_small = "the terminal took the whole output: the row needs one that holds less than 26 KB";
-    ASSERT_EQ(child.wait_until_sleeping_in({"1 0x1"}, deadline_in(SEEN_LIMIT)), "") << too_small;
-    std::string out = read_output(terminal.master, deadline_in(RUN_LIMIT), 7, std::chrono::microseconds(200), 3000);
-    ASSERT_EQ(child.wait_until_sleeping_in({"1 0x1"}, deadline_in(SEEN_LIMIT)), "") << too_small;
-    kill(child.pid(), SIGSEGV);
-    out += read_output(terminal.master, deadline_in(RUN_LIMIT), 65536, std::chrono::microseconds(0));
-    expect_ended_by(child, SIGSEGV, out, undisturbed);
+    ASSERT_EQ(run.child.wait_until_sleeping_in(WRITE_WAIT, deadline_in(SEEN_LIMIT)), "") << too_small;
+    std::string out = run.take(7, std::chrono::microseconds(200), 3000);
+    ASSERT_EQ(run.child.wait_until_sleeping_in(WRITE_WAIT, deadline_in(SEEN_LIMIT)), "") << too_small;
+    kill(run.child.pid(), SIGSEGV);
+    out += run.take(65536, std::chrono::microseconds(0));
+    expect_ended_by(run.child, SIGSEGV, out, undisturbed);
+}
+
+TEST(Harness, InputThatThePipeCannotHoldIsRefused)
+{
+    // Its writing would wait for a reader that the child has not yet become.
+    Child child;
+    EXPECT_FALSE(child.start_fed("addtwo", std::string(size_t{1} << 20, ' '), -1));
+    EXPECT_EQ(child.pid(), -1);
+}
+
+TEST(Harness, StandardErrorIsReadWhileTheChildRuns)
+{
+    // rangeloops with its standard output on the pipe of its standard
+    // error: 1.2 MB, far more than the pipe holds.
+    Child child;
+    ASSERT_TRUE(child.start_fed("rangeloops", WHOLE_RANGE, -1, [] { dup2(2, 1); }));
+    EXPECT_TRUE(child.wait_for_end(deadline_in(RUN_LIMIT))) << "killed at the deadline";
+    expect_whole_range(child.errors(), "", child.status());
 }
 
 }  // namespace

@@ -13,33 +13,12 @@
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 namespace {
 
 // How long a slow server holds the child in a wait once it is seen there.
 constexpr std::chrono::seconds SLOW_PAUSE(1);
-
-// A descriptor of the harness, closed when it goes.
-class Fd {
-public:
-    Fd() = default;
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    void reset(int fd = -1)
-    {
-        if (fd_ >= 0)
-            close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 bool make_pipe(Fd& read_end, Fd& write_end)
 {
@@ -120,34 +99,50 @@ std::string limit_open_files(Child& child)
         return std::string("no open-file limit of 0 set: ") + strerror(errno);
     if (!child.stop_and_continue(deadline_in(SEEN_LIMIT)))
         return "not stopped and continued under the open-file limit";
-    std::string why = child.wait_until_sleeping_in(WAITS_FOR_INPUT, deadline_in(SEEN_LIMIT));
+    std::string why = child.wait_until_sleeping_in(INPUT_SELECT, deadline_in(SEEN_LIMIT));
     return why.empty() ? "" : "no wait for the input seen again under the open-file limit: " + why;
 }
 
-// The slow server's start: the child is seen waiting for its input (with
-// no_files, then under an open-file limit of 0), and finds nothing to read
-// for a second more. Empty when that was seen, else why not.
+// Holds the child for SLOW_PAUSE in the wait that it has just been seen
+// in, serving nothing. Empty when the whole pause passed and the child was
+// still seen in that wait at its end, else why not.
+std::string hold(const Child& child, const std::vector<std::string>& wait)
+{
+    auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(SLOW_PAUSE);
+    auto held = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    if (held < SLOW_PAUSE)
+        return "held " + std::to_string(held.count()) + " ms only";
+    std::string why = child.wait_until_sleeping_in(wait, deadline_in(std::chrono::milliseconds(100)));
+    return why.empty() ? "" : "not held in its wait: " + why;
+}
+
+// The slow server's start: the child is seen waiting for its input with
+// its standard input and output non-blocking (with no_files, then under an
+// open-file limit of 0), and is held there. Empty when that was seen, else
+// why not.
 std::string hold_input(Child& child, bool no_files)
 {
-    std::string why = child.wait_until_sleeping_in(WAITS_FOR_INPUT, deadline_in(SEEN_LIMIT));
+    std::string why = child.non_blocking({0, 1}, deadline_in(SEEN_LIMIT));
+    if (!why.empty())
+        return "no non-blocking streams: " + why;
+    why = child.wait_until_sleeping_in(INPUT_SELECT, deadline_in(SEEN_LIMIT));
     if (!why.empty())
         return "no wait for the input seen: " + why;
     if (no_files && !(why = limit_open_files(child)).empty())
         return why;
-    std::this_thread::sleep_for(SLOW_PAUSE);
-    return "";
+    return hold(child, INPUT_SELECT);
 }
 
 // The slow server with the input written: the child is seen waiting for
-// room on its standard output, or has ended (its output fit), and finds no
-// room for a second more. Empty when that was seen, else why not.
+// room on its standard output and is held there, or has ended (its output
+// fit the pipe). Empty when that was seen, else why not.
 std::string hold_output(const Child& child)
 {
-    std::string why = child.wait_until_sleeping_in(WAITS_FOR_OUTPUT, deadline_in(SEEN_LIMIT));
-    if (!why.empty() && !child.has_exited())
-        return "no wait for room seen: " + why;
-    std::this_thread::sleep_for(SLOW_PAUSE);
-    return "";
+    std::string why = child.wait_until_sleeping_in(OUTPUT_SELECT, deadline_in(SEEN_LIMIT));
+    if (!why.empty())
+        return child.has_exited() ? "" : "no wait for room seen: " + why;
+    return hold(child, OUTPUT_SELECT);
 }
 
 // The test's ends of the child's three pipes: its input's writer, its
@@ -233,7 +228,7 @@ Outcome run_program(const std::string& program, const std::string& input, Wiring
     if (how.input == Input::directory)
         other.reset(child_in = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (how.input == Input::background_terminal)
-        child_in = terminal->slave;
+        child_in = terminal->slave.get();
     if (how.output == Output::closed)
         child_out = -1;
     if (how.output == Output::full_device)

@@ -18,10 +18,13 @@ enum class Wiring {
     stdin_closed,           // no stdin at all
     stdin_directory,        // stdin is a directory
     stderr_closed,          // no stderr at all
-    non_blocking_slow,      // stdin and stdout are non-blocking pipes served late: the input
-                            // comes 1 s after the child is seen waiting for it, its writer
-                            // stays open until the child ends, and stdout is first read 1 s
-                            // after the child is seen waiting for room (or has ended)
+    non_blocking_slow,      // stdin and stdout are non-blocking pipes, seen so in the child,
+                            // and served late: the child is held 1 s in its select for the
+                            // input before any comes and, once the whole input is written,
+                            // 1 s in its select for room on stdout (unless it has ended),
+                            // nothing read meanwhile; a hold that ends with the child out of
+                            // that select fails the run; the input's writer stays open until
+                            // the child ends
     non_blocking_no_files,  // as non_blocking_slow, and an open-file limit of 0 once the child
                             // is seen waiting for its input
     stdin_background,       // stdin is a terminal, read from a background process group
