@@ -48,8 +48,8 @@ macro(console_require_generator)
             if(NOT console_found_${console_language})
                 message(FATAL_ERROR
                     "The compiler ${console_compiler} was not found. "
-                    "Install the package that brings it: the package clang for clang and clang++, "
-                    "the package g++ for gcc and g++.${CONSOLE_INSTALL_HINT}")
+                    "Install the package clang for clang and clang++, or the package g++ for gcc and g++."
+                    "${CONSOLE_INSTALL_HINT}")
             endif()
         endif()
     endforeach()
