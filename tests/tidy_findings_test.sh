@@ -30,13 +30,15 @@ cat >"$fuzz_build/compile_commands.json" <<EOF
 [{"directory": "$tree", "file": "$tree/fuzz/target.cpp", "arguments": ["clang++", "-std=c++20", "-c", "fuzz/target.cpp"]}]
 EOF
 
-# write_source FILE DUPLICATE: a small function, with a second #include of
-# <cstdint> when DUPLICATE is yes.
+# write_source FILE DUPLICATE: a small function and its header beside it,
+# included a second time when DUPLICATE is yes. No system header: clang-tidy
+# then takes a fraction of a second.
 write_source() {
+    printf '#pragma once\nint twice(int x);\n' >"$(dirname "$tree/$1")/twice.hpp"
     {
-        echo '#include <cstdint>'
-        [ "$2" = yes ] && echo '#include <cstdint>'
-        echo 'int32_t twice(int32_t x) { return 2 * x; }'
+        echo '#include "twice.hpp"'
+        [ "$2" = yes ] && echo '#include "twice.hpp"'
+        echo 'int twice(int x) { return 2 * x; }'
     } >"$tree/$1"
 }
 
