@@ -7,15 +7,15 @@
 # The packages, all below, are those that configuring names (in its
 # messages, "the package NAME", a version as ${major}) and cmake, which
 # does the configuring: a package named in one and not in the other fails
-# the first check. The case nothing_there ties the installer's own list to
-# them.
+# the case configure_packages. The case nothing_there ties the installer's
+# own list to them.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 script=$root/tools/install_prerequisites.sh
 all=(cmake g++ clang libclang-rt-14-dev clang-format clang-tidy ninja-build musl-tools libgtest-dev)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
+. "$(dirname "$0")/cases.sh"
 
 # The packages that the configure step's messages name, a line each, as
 # patterns of the shell (libclang-rt-*-dev). One to reinstall does not
@@ -44,12 +44,8 @@ for package in "${all[@]}"; do
     done
     [ $matched = yes ] || wrong+=" configuring does not name $package;"
 done
-if ((${#named[@]} == 0)) || [ -n "$wrong" ]; then
-    echo "FAIL the packages configuring names (${named[*]}):$wrong"
-    failures=$((failures + 1))
-else
-    echo "ok   configure_packages"
-fi
+((${#named[@]} > 0)) || wrong=" configuring names no package;"
+report_case configure_packages "$wrong" <(printf 'configuring names: %s\n' "${named[*]}")
 
 # The fakes read and write files of $work: installed (a package a line),
 # calls (a line per call), uid, apt (ok, fails, installs-nothing, or
@@ -133,13 +129,7 @@ check() {
             fi
         done
     fi
-    if [ -n "$wrong" ]; then
-        echo "FAIL $name:$wrong"
-        sed 's/^/    /' "$case_dir/out"
-        failures=$((failures + 1))
-    else
-        echo "ok   $name"
-    fi
+    report_case "$name" "$wrong" "$case_dir/out"
 }
 
 some=(cmake g++ clang clang-format clang-tidy ninja-build libgtest-dev)
@@ -165,7 +155,4 @@ check held 0 ok - 0 "" "${held[@]}"
 check removed 0 ok - 0 "apt-get update -qq as 0;apt-get $install clang-format as 0 noninteractive" "${removed[@]}"
 check clang_beside_longer_names 0 ok - 0 "apt-get update -qq as 0;apt-get $install clang as 0 noninteractive" "${no_clang[@]}"
 
-if ((failures > 0)); then
-    echo "$failures cases failed"
-    exit 1
-fi
+end_cases

@@ -14,7 +14,7 @@ work=$(cd "$(mktemp -d)" && pwd -P)
 trap 'rm -rf "$work"' EXIT
 tree=$work/tree
 fuzz_build=$work/fuzz
-failures=0
+. "$(dirname "$0")/cases.sh"
 
 mkdir -p "$tree/tools" "$tree/console" "$tree/fuzz" "$fuzz_build"
 ln -s "$source_dir/tools/tidy.sh" "$tree/tools/tidy.sh"
@@ -55,20 +55,11 @@ check() {
     if [ -n "$file" ] && ! grep -F "$tree/$file:2:1:" "$work/out" | grep -q 'readability-duplicate-include'; then
         wrong+=" the output does not name the duplicate #include of $file;"
     fi
-    if [ -n "$wrong" ]; then
-        echo "FAIL $name:$wrong"
-        sed 's/^/    /' "$work/out"
-        failures=$((failures + 1))
-    else
-        echo "ok   $name"
-    fi
+    report_case "$name" "$wrong" "$work/out"
 }
 
 check clean no no 0
 check finding_in_the_tree yes no 1 console/layer.cpp
 check finding_in_the_fuzz_build no yes 1 fuzz/target.cpp
 
-if ((failures > 0)); then
-    echo "$failures cases failed"
-    exit 1
-fi
+end_cases

@@ -19,7 +19,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 bin=$work/bin
 mkdir "$bin" "$work/hidden"
-failures=0
+. "$(dirname "$0")/cases.sh"
 
 # The links, the first of a name winning as on PATH.
 ignored=""
@@ -54,13 +54,7 @@ check() {
     if [ -n "$package" ] && ! tr -s ' \n' ' ' <"$work/out" | grep -qF "Install the package $package"; then
         wrong+=" the message does not name the package $package;"
     fi
-    if [ -n "$wrong" ]; then
-        echo "FAIL $name:$wrong"
-        sed 's/^/    /' "$work/out"
-        failures=$((failures + 1))
-    else
-        echo "ok   $name"
-    fi
+    report_case "$name" "$wrong" "$work/out"
 }
 
 check all_there - ON 0
@@ -70,7 +64,4 @@ check no_googletest GoogleTest ON 1 libgtest-dev
 check no_clang_format clang-format ON 1 clang-format
 check none_without_tests run-clang-tidy,clang-tidy,GoogleTest,clang-format OFF 0
 
-if ((failures > 0)); then
-    echo "$failures cases failed"
-    exit 1
-fi
+end_cases
