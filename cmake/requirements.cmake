@@ -24,11 +24,11 @@ macro(console_require_generator)
             message(FATAL_ERROR "Ninja was not found: the presets build with it. Install the package ninja-build.${CONSOLE_INSTALL_HINT}")
         endif()
     endif()
-    # The default and sanitize presets name no compiler: CMake takes the
-    # ones CC and CXX name, or else the first it finds of its own list,
-    # which on Linux starts with cc and c++. On Debian these two lead to
-    # gcc and g++ only through the system's alternatives; the package g++
-    # brings them.
+    # The default and sanitize presets name no compiler. CMake takes those
+    # that CC and CXX name, or else the first it finds of its own lists:
+    # cc for C, and c++ for C++ (after CC, which Debian's compilers do not
+    # install). On Debian cc and c++ lead to gcc and g++ only through the
+    # system's alternatives; the package g++ brings them.
     if(NOT CMAKE_C_COMPILER AND NOT DEFINED ENV{CC})
         find_program(console_any_c NAMES cc gcc clang)
         if(NOT console_any_c)
