@@ -1,8 +1,10 @@
-# Checks for the tools the build and its tests need. Each stops the
-# configuration with a message that names what is missing and the package
-# that brings it (for gcc's sanitizer run-times, which come with g++, the
-# libraries libasan and libubsan), so a machine without a tool fails at
-# once instead of building or testing less than it should.
+# Checks for the tools the build and its tests need, in every preset (the
+# fuzz preset's tidy test among them). Each stops the configuration with a
+# message that names what is missing and the package that brings it (for
+# gcc's sanitizer run-times, which come with g++, the libraries libasan and
+# libubsan), so a machine without a tool fails at once instead of building
+# or testing less than it should. tests/install_prerequisites_test.sh
+# checks that the installer's list holds every package named so.
 
 # Appended to every message that names a missing package: the script that
 # installs them all.
@@ -22,9 +24,11 @@ macro(console_require_generator)
             message(FATAL_ERROR "Ninja was not found: the presets build with it. Install the package ninja-build.${CONSOLE_INSTALL_HINT}")
         endif()
     endif()
-    # With no compiler named, CMake takes the first it finds of its own
-    # list; the presets' own choice (the default and sanitize presets) is
-    # gcc and g++, which the package g++ brings.
+    # The default and sanitize presets name no compiler. CMake takes those
+    # that CC and CXX name, or else the first it finds of its own lists:
+    # cc for C, and c++ for C++ (after CC, which Debian's compilers do not
+    # install). On Debian cc and c++ lead to gcc and g++ only through the
+    # system's alternatives; the package g++ brings them.
     if(NOT CMAKE_C_COMPILER AND NOT DEFINED ENV{CC})
         find_program(console_any_c NAMES cc gcc clang)
         if(NOT console_any_c)
@@ -44,7 +48,8 @@ macro(console_require_generator)
             if(NOT console_found_${console_language})
                 message(FATAL_ERROR
                     "The compiler ${console_compiler} was not found. "
-                    "Install the package that brings it (clang for clang and clang++, g++ for gcc and g++).${CONSOLE_INSTALL_HINT}")
+                    "Install the package clang for clang and clang++, or the package g++ for gcc and g++."
+                    "${CONSOLE_INSTALL_HINT}")
             endif()
         endif()
     endforeach()
@@ -69,7 +74,7 @@ function(console_require_sanitizers kinds)
     if(NOT CONSOLE_LINKS_${name})
         if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
             string(REGEX MATCH "^[0-9]+" major "${CMAKE_CXX_COMPILER_VERSION}")
-            set(package "libclang-rt-${major}-dev")
+            set(package "the package libclang-rt-${major}-dev")
         else()
             set(package "the compiler's libasan and libubsan (with gcc)")
         endif()
@@ -79,12 +84,13 @@ function(console_require_sanitizers kinds)
     endif()
 endfunction()
 
-# clang-format of the tree's major version, for the format test.
-function(console_require_clang_format)
+# clang-format of the tree's major version. need says what needs it, to
+# complete "clang-format was not found: ".
+function(console_require_clang_format need)
     find_program(CLANG_FORMAT clang-format)
     if(NOT CLANG_FORMAT)
         message(FATAL_ERROR
-            "clang-format was not found: the format test needs clang-format ${CONSOLE_CLANG_FORMAT_MAJOR}. "
+            "clang-format was not found: ${need} clang-format ${CONSOLE_CLANG_FORMAT_MAJOR}. "
             "Install the package clang-format (clang-format-${CONSOLE_CLANG_FORMAT_MAJOR}).${CONSOLE_INSTALL_HINT}")
     endif()
     execute_process(COMMAND ${CLANG_FORMAT} --version OUTPUT_VARIABLE version)
@@ -108,12 +114,13 @@ function(console_require_clang_tidy)
     endif()
 endfunction()
 
-# GoogleTest, for the unit and end-to-end tests.
-macro(console_require_googletest)
+# GoogleTest. need says what needs it, to complete "GoogleTest was not
+# found: ".
+macro(console_require_googletest need)
     find_package(GTest QUIET)
     if(NOT GTest_FOUND)
         message(FATAL_ERROR
-            "GoogleTest was not found: the tests need it. Install the package libgtest-dev, "
-            "or configure with -DBUILD_TESTING=OFF to build only the programs.${CONSOLE_INSTALL_HINT}")
+            "GoogleTest was not found: ${need}. Install the package libgtest-dev, "
+            "or configure with -DBUILD_TESTING=OFF to build without the tests.${CONSOLE_INSTALL_HINT}")
     endif()
 endmacro()

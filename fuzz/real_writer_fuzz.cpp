@@ -5,7 +5,9 @@
 // hand it over in 256-byte blocks. For magnitudes from 4 to below 2^64,
 // which the writer converts without scaling by a power of ten, the whole
 // text is worked out again here from the exact decimal digits of the
-// double and must match byte for byte.
+// double and must match byte for byte. Elsewhere the scientific form may
+// stand for zero or more decimals only where the fixed form, counted from
+// the writer's own 17 digits, would be longer than 255 characters.
 
 #include "console_text.hpp"
 #include "fake_platform.hpp"
@@ -114,9 +116,8 @@ void check_fixed(const std::string& text, double value, int d)
     check(off <= powl(10, -d) + std::fabs(value) * 1e-15L, "fixed form text far from the value");
 }
 
-// (blank or -)d.d...dE(+ or -)ddd with N significant digits. Returns the
-// exponent.
-int check_scientific(const std::string& text, double value)
+// (blank or -)d.d...dE(+ or -)ddd with N significant digits.
+void check_scientific(const std::string& text, double value)
 {
     int w = counted_width();
     size_t n = w < 0 ? 17 : static_cast<size_t>(std::clamp(w - 7, 2, 17));
@@ -138,7 +139,22 @@ int check_scientific(const std::string& text, double value)
     long double off = std::fabs(written - static_cast<long double>(value));
     check(
         off <= powl(10, x - static_cast<int>(n) + 1) + std::fabs(value) * 1e-15L, "scientific text far from the value");
-    return x;
+}
+
+// The number of digits before the point in the fixed form: the point of the
+// writer's 17-digit string, which its scientific form with no width and
+// negative decimals, " d.(16 digits)E+xxx", gives as its exponent plus 1.
+// That form rounds nothing away. The fixed form's own rounding after its
+// decimals leaves the point alone wherever the text could reach 255
+// characters: it then keeps 38 digits or more, and the string has 17.
+int fixed_whole_digits(double value)
+{
+    uint8_t bytes[REAL_TEXT_MAX];
+    const int32_t length = real_to_text(value, -32768, -1, bytes);
+    const std::string text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(std::max(length, 0)));
+    check(text.size() >= 23 && text[19] == 'E', "the 17-digit scientific form is not d.(16 digits)E and the exponent");
+    const int exponent = std::stoi(text.substr(21)) * (text[20] == '-' ? -1 : 1);
+    return std::max(exponent + 1, 1);
 }
 
 // The exact model. A double of magnitude 4 to below 2^64 has an exponent
@@ -308,12 +324,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else if (!std::isfinite(value)) {
         check_word(text, value);
     } else if (text.find('E') != std::string::npos) {
-        int x = check_scientific(text, value);
+        check_scientific(text, value);
         if (d16 >= 0) {
-            // Only a fixed form longer than 255 gives way.
+            // Only a fixed form longer than 255 gives way. The exponent of
+            // this text cannot tell that length: rounding to fewer digits
+            // can carry into one more place.
             int d = std::min<int>(d16, 216);
-            int longest = (std::signbit(value) ? 1 : 0) + std::max(x + 2, 1) + (d > 0 ? d + 1 : 0);
-            check(longest > 255, "scientific form where the fixed form fits");
+            int fixed_length = (std::signbit(value) ? 1 : 0) + fixed_whole_digits(value) + (d > 0 ? d + 1 : 0);
+            check(fixed_length > 255, "scientific form where the fixed form fits");
         }
     } else {
         check(d16 >= 0, "fixed form for negative decimals");

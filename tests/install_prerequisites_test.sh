@@ -2,13 +2,50 @@
 # Runs tools/install_prerequisites.sh over fakes of dpkg-query, apt-get, id
 # and sudo, one case a row: which packages the fake dpkg has, who runs it,
 # what apt-get does. Each case checks the exit status, the calls the fakes
-# logged, and that a failure names every missing package.
+# logged, and that a failure names every missing package and no other.
+#
+# The packages, all below, are those that configuring names (in its
+# messages, "the package NAME", a version as ${major}) and cmake, which
+# does the configuring: a package named in one and not in the other fails
+# the case configure_packages. The case nothing_there ties the installer's
+# own list to them.
 set -uo pipefail
-script="$(cd "$(dirname "$0")/.." && pwd)/tools/install_prerequisites.sh"
+root=$(cd "$(dirname "$0")/.." && pwd)
+script=$root/tools/install_prerequisites.sh
 all=(cmake g++ clang libclang-rt-14-dev clang-format clang-tidy ninja-build musl-tools libgtest-dev)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
+. "$(dirname "$0")/cases.sh"
+
+# The packages that the configure step's messages name, a line each, as
+# patterns of the shell (libclang-rt-*-dev). One to reinstall does not
+# count: musl-dev comes with musl-tools.
+configure_packages() {
+    find "$root" \( -path "$root/build" -o -path "$root/.git" \) -prune -o \
+        \( -name CMakeLists.txt -o -name '*.cmake' \) -type f -print0 |
+        xargs -0 grep -hv '^[[:space:]]*#' | grep -oP '(?<!reinstall )the package \K[a-z0-9+${}-]+' |
+        sed 's/\${[^}]*}/*/g' | sort -u
+}
+
+# Each pattern matches one of all, and each of all but cmake is matched.
+mapfile -t named < <(configure_packages)
+wrong=""
+for pattern in "${named[@]}"; do
+    matched=no
+    for package in "${all[@]}"; do
+        [[ $package == $pattern ]] && matched=yes  # the pattern unquoted, as a pattern
+    done
+    [ $matched = yes ] || wrong+=" configuring names $pattern;"
+done
+for package in "${all[@]}"; do
+    matched=no
+    for pattern in cmake "${named[@]}"; do
+        [[ $package == $pattern ]] && matched=yes
+    done
+    [ $matched = yes ] || wrong+=" configuring does not name $package;"
+done
+((${#named[@]} > 0)) || wrong=" configuring names no package;"
+report_case configure_packages "$wrong" <(printf 'configuring names: %s\n' "${named[*]}")
 
 # The fakes read and write files of $work: installed (a package a line),
 # calls (a line per call), uid, apt (ok, fails, installs-nothing, or
@@ -86,14 +123,13 @@ check() {
                 wrong+=" the message does not name $package;"
             fi
         done
+        for package in $(sed -n 's/^install_prerequisites.sh: missing: //p' "$case_dir/out"); do
+            if ! printf '%s\n' "${all[@]}" | grep -qxF -- "$package" || grep -qxF -- "$package" "$case_dir/installed"; then
+                wrong+=" the message names $package, which is not missing;"
+            fi
+        done
     fi
-    if [ -n "$wrong" ]; then
-        echo "FAIL $name:$wrong"
-        sed 's/^/    /' "$case_dir/out"
-        failures=$((failures + 1))
-    else
-        echo "ok   $name"
-    fi
+    report_case "$name" "$wrong" "$case_dir/out"
 }
 
 some=(cmake g++ clang clang-format clang-tidy ninja-build libgtest-dev)
@@ -105,6 +141,7 @@ removed=(cmake g++ clang libclang-rt-14-dev "clang-format rc" clang-tidy ninja-b
 no_clang=(cmake g++ libclang-rt-14-dev clang-format clang-tidy ninja-build musl-tools libgtest-dev)
 
 check all_there 1000 ok - 0 "" "${all[@]}"
+check nothing_there 0 ok apt-get 1 ""
 check all_there_without_apt 1000 ok apt-get,sudo 0 "" "${all[@]}"
 check root_installs 0 ok - 0 "$install_two" "${some[@]}"
 check user_through_sudo 1000 ok - 0 "sudo;apt-get update -qq as 0;sudo;apt-get $install libclang-rt-14-dev musl-tools as 0 noninteractive" "${some[@]}"
@@ -118,7 +155,4 @@ check held 0 ok - 0 "" "${held[@]}"
 check removed 0 ok - 0 "apt-get update -qq as 0;apt-get $install clang-format as 0 noninteractive" "${removed[@]}"
 check clang_beside_longer_names 0 ok - 0 "apt-get update -qq as 0;apt-get $install clang as 0 noninteractive" "${no_clang[@]}"
 
-if ((failures > 0)); then
-    echo "$failures cases failed"
-    exit 1
-fi
+end_cases

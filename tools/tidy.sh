@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over every C++ source of
 # the layer, the programs, the tests and the fuzz targets (the benchmarks'
-# C files are not checked), each once (coilgrid.cpp twice: as the program
-# and as coilgrid_probe), from compile commands that clang made, so that
-# they hold only flags clang knows. Nothing is built.
+# C files are not checked), each once for each compile command it has
+# (grids/coilgrid.cpp twice: as the program and as coilgrid_probe), from
+# commands that clang made, so that they hold only flags clang knows.
+# Nothing is built.
 #
 #   tools/tidy.sh [FUZZ_BUILD]
 #
@@ -12,7 +13,8 @@
 # from a clang build tree that it configures in FUZZ_BUILD/tidy on the
 # system C library alone, so that the layer's sources are not checked a
 # second time against musl's headers. The fuzz build's test tidy runs it so.
-# It ends with status 1 when a check finds anything.
+# It ends with status 1 when a check finds anything in either set of
+# sources; the fuzz build's test tidy_findings shows that over a fixture.
 set -uo pipefail
 if (($# > 0)); then
     fuzz_build=$(cd "$1" && pwd) || exit 1
