@@ -1,5 +1,6 @@
 // Processor faults: which operations trap, the failure number of each, and
-// the report on standard output with its back-trace.
+// the report on standard output with its back-trace; and fault signals
+// sent at the start of a run, which end it by the signal.
 
 #include "fault_programs/fault_cases.hpp"
 #include "run_program.hpp"
@@ -215,13 +216,13 @@ template <typename Seen> bool wait_until(const Child& child, Seen seen, Deadline
 
 }  // namespace
 
-TEST(Faults, FaultSignalSentAtTheStartEndsTheRunAsSent)
+TEST(Faults, FaultSignalSentAtTheStartEndsTheRunBySignal)
 {
-    // eqroots on 0 0 0 faults at once (207). A fault signal sent just after
-    // the program's image replaces the child's, and one sent as soon as the
-    // program has a handler of it, each by kill, sigqueue and tgkill, ends
-    // the run by the signal or finds its report made or under way: never
-    // another report, another status or a run that does not end.
+    // eqroots waits for its input, which never comes. A fault signal sent
+    // just after the program's image replaces the child's, and one sent as
+    // soon as the program has a handler of it, each by kill, sigqueue and
+    // tgkill, ends the run by that signal: neither a report and another
+    // status nor a run that does not end.
     const int numbers[] = {SIGSEGV, SIGFPE, SIGBUS};
     int null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
     ASSERT_GE(null_device, 0);
@@ -231,21 +232,25 @@ TEST(Faults, FaultSignalSentAtTheStartEndsTheRunAsSent)
         bool at_handler = turn >= 9;
         SCOPED_TRACE(std::string(strsignal(number)) + " by " + SENDERS[sender] +
             (at_handler ? " at the first handler" : " at the start"));
+        int input[2];
+        ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
         Child child;
-        ASSERT_TRUE(child.start_fed("eqroots", "0 0 0\n", null_device, default_signals));
+        child.start("eqroots", input[0], null_device, null_device, default_signals);
+        close(input[0]);
         pid_t pid = child.pid();
-        ASSERT_TRUE(wait_until(
-            child, [&] { return runs_program(pid, "eqroots"); }, deadline_in(SEEN_LIMIT)));
+        ASSERT_GT(pid, 0);
+        EXPECT_TRUE(wait_until(
+            child, [&] { return runs_program(pid, "eqroots"); }, deadline_in(SEEN_LIMIT)))
+            << "not seen to run eqroots (/proc/<pid>/exe)";
         if (at_handler) {
-            ASSERT_TRUE(wait_until(
-                child, [&] { return catches(pid, number); }, deadline_in(SEEN_LIMIT)));
+            EXPECT_TRUE(wait_until(
+                child, [&] { return catches(pid, number); }, deadline_in(SEEN_LIMIT)))
+                << "not seen to catch the signal (/proc/<pid>/status)";
         }
         send_signal(pid, number, sender);
-        ASSERT_TRUE(child.wait_for_end(deadline_in(std::chrono::seconds(5)))) << "the run did not end";
-        if (child.signal() != number) {
-            EXPECT_EQ(child.status(), 207) << "ended by signal " << child.signal();
-        }
-        EXPECT_EQ(child.errors(), "");
+        EXPECT_TRUE(child.wait_for_end(deadline_in(std::chrono::seconds(5)))) << "the run did not end";
+        EXPECT_EQ(child.signal(), number) << "ended with status " << child.status();
+        close(input[1]);
     }
     close(null_device);
 }
