@@ -1,13 +1,22 @@
 // Processor faults: which operations trap, the failure number of each, and
-// the report on standard output with its back-trace.
+// the report on standard output with its back-trace; and fault signals
+// sent at the start of a run, which end it by the signal.
 
 #include "fault_programs/fault_cases.hpp"
 #include "run_program.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -21,11 +30,9 @@ struct FaultCase {
 };
 
 // Under the sanitizers the integer division by zero and the null store are
-// reported by the undefined behaviour checks before they fault, and the
-// programs run on the thread's own stack, which the address sanitizer
-// watches: those cases are skipped there.
+// reported by the undefined behaviour checks before they fault: those cases
+// are skipped there.
 const char* const UNDEFINED_BEHAVIOUR_CHECK = "the undefined behaviour checks report it before it faults";
-const char* const THREAD_STACK = "the program runs on the thread's own stack, of the system's size";
 
 // A SIGBUS (here an access to a page of a mapped file beyond its end) is
 // an access the system cannot serve: the access violation's 216.
@@ -52,8 +59,8 @@ const FaultCase CASES[] = {
     {"NullStore", ProbeCase::null_store, 216, 0, "", UNDEFINED_BEHAVIOUR_CHECK},
     {"UndefinedInstruction", ProbeCase::undefined_instruction, 216, 0, ""},
     {"BusError", ProbeCase::read_beyond_mapped_file, 216, 2, ""},
-    {"UnboundedRecursion", ProbeCase::unbounded_recursion, 202, 16, "", THREAD_STACK},
-    {"MostOfTheStackReserve", ProbeCase::most_of_the_stack_reserve, 0, 0, "0.00 0 0\r\n", THREAD_STACK},
+    {"UnboundedRecursion", ProbeCase::unbounded_recursion, 202, 16, ""},
+    {"MostOfTheStackReserve", ProbeCase::most_of_the_stack_reserve, 0, 0, "0.00 0 0\r\n"},
     {"ZeroDividedByZeroAMebibyteDeep", ProbeCase::zero_divided_by_zero_a_mebibyte_deep, 207, 16, ""},
     {"TwoProceduresDeep", ProbeCase::two_procedures_deep, 207, 3, ""},
     {"QuietNanArithmeticAndOrderedComparisons", ProbeCase::quiet_nan_arithmetic, 0, 0, "Nan 2047 1\r\n"},
@@ -156,4 +163,94 @@ TEST(ConsoleFailures, FailureInAProcedureListsTwoCallers)
     ASSERT_EQ(run.out.size(), 16u);
     EXPECT_EQ(masked(run.err), report(106, 2));
     EXPECT_EQ(report_addresses(run.err).at(2), run.out);
+}
+
+namespace {
+
+// Senders of a signal, by their names.
+const char* const SENDERS[] = {"kill", "sigqueue", "tgkill"};
+
+void send_signal(pid_t pid, int number, int sender)
+{
+    if (sender == 0)
+        kill(pid, number);
+    else if (sender == 1)
+        sigqueue(pid, number, sigval{});
+    else
+        syscall(SYS_tgkill, pid, pid, number);
+}
+
+// Whether the child runs the program, its image replaced.
+bool runs_program(pid_t pid, const std::string& program)
+{
+    char target[4096];
+    ssize_t size = readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), target, sizeof target);
+    return size > 0 &&
+        std::filesystem::path(std::string(target, static_cast<size_t>(size))) ==
+        std::filesystem::weakly_canonical(program_path(program));
+}
+
+// Whether the child has a handler of the signal, as /proc/<pid>/status
+// shows it (SigCgt, a mask in hexadecimal).
+bool catches(pid_t pid, int number)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("SigCgt:"))
+            return (std::stoull(line.substr(7), nullptr, 16) >> (number - 1) & 1) != 0;
+    return false;
+}
+
+// Looks every 50 us until seen() holds or the child has ended; false when
+// the deadline passes first.
+template <typename Seen> bool wait_until(const Child& child, Seen seen, Deadline deadline)
+{
+    while (!seen() && !child.has_exited()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(Faults, FaultSignalSentAtTheStartEndsTheRunBySignal)
+{
+    // eqroots waits for its input, which never comes. A fault signal sent
+    // just after the program's image replaces the child's, and one sent as
+    // soon as the program has a handler of it, each by kill, sigqueue and
+    // tgkill, ends the run by that signal: neither a report and another
+    // status nor a run that does not end.
+    const int numbers[] = {SIGSEGV, SIGFPE, SIGBUS};
+    int null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(null_device, 0);
+    for (int turn = 0; turn < 18; ++turn) {
+        int number = numbers[turn % 3];
+        int sender = turn / 3 % 3;
+        bool at_handler = turn >= 9;
+        SCOPED_TRACE(std::string(strsignal(number)) + " by " + SENDERS[sender] +
+            (at_handler ? " at the first handler" : " at the start"));
+        int input[2];
+        ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);
+        Child child;
+        child.start("eqroots", input[0], null_device, null_device, default_signals);
+        close(input[0]);
+        pid_t pid = child.pid();
+        ASSERT_GT(pid, 0);
+        EXPECT_TRUE(wait_until(
+            child, [&] { return runs_program(pid, "eqroots"); }, deadline_in(SEEN_LIMIT)))
+            << "not seen to run eqroots (/proc/<pid>/exe)";
+        if (at_handler) {
+            EXPECT_TRUE(wait_until(
+                child, [&] { return catches(pid, number); }, deadline_in(SEEN_LIMIT)))
+                << "not seen to catch the signal (/proc/<pid>/status)";
+        }
+        send_signal(pid, number, sender);
+        EXPECT_TRUE(child.wait_for_end(deadline_in(std::chrono::seconds(5)))) << "the run did not end";
+        EXPECT_EQ(child.signal(), number) << "ended with status " << child.status();
+        close(input[1]);
+    }
+    close(null_device);
 }

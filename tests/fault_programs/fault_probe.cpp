@@ -224,8 +224,8 @@ void main_program()
         USE_STACK(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)), 16 * 1024 * 1024 - 16 * 1024);
         break;
     case ProbeCase::zero_divided_by_zero_a_mebibyte_deep:
-        // 1 MiB deep: within a thread's stack of 8 MiB too, where the
-        // sanitizer build runs the program.
+        // 1 MiB deep: far from the stack's base, and within a thread's
+        // stack of 8 MiB too.
         DIVIDE_DEEP_IN_STACK(reinterpret_cast<uintptr_t>(__builtin_frame_address(0)), uintptr_t{1024} * 1024);
         break;
     }
