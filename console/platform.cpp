@@ -91,20 +91,6 @@ int32_t system_write(int handle, const uint8_t* bytes, int32_t size)
     }
 }
 
-void system_leave_fault_signals()
-{
-    struct sigaction original { };
-    original.sa_handler = SIG_DFL;
-    sigemptyset(&original.sa_mask);
-    sigset_t faults;
-    sigemptyset(&faults);
-    for (int signal : FAULT_SIGNALS) {
-        sigaction(signal, &original, nullptr);
-        sigaddset(&faults, signal);
-    }
-    sigprocmask(SIG_UNBLOCK, &faults, nullptr);
-}
-
 void system_exit(int32_t status)
 {
     _exit(status > 255 ? 255 : status);

@@ -281,6 +281,12 @@ bool Child::has_exited() const
     return ended_ || state == 'Z' || state == 'X';
 }
 
+bool Child::is_program() const
+{
+    std::string now_named;
+    return pid_ > 0 && !ended_ && proc_state(pid_, &now_named) != '?' && now_named == name_;
+}
+
 double Child::cpu_seconds() const
 {
     return static_cast<double>(usage_.ru_utime.tv_sec + usage_.ru_stime.tv_sec) +

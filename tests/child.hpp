@@ -110,6 +110,7 @@ public:
     pid_t pid() const { return pid_; }
     bool ended() const { return ended_; }           // seen to end, and reaped
     bool has_exited() const;                        // ended, reaped or not
+    bool is_program() const;                        // its image is the program's (its name is the program's)
     int status() const { return status_; }          // the exit status, or -1 when a signal ended it or it did not run
     int signal() const { return signal_; }          // the signal that ended it, if one did
     double cpu_seconds() const;                     // the processor time it used, user and system, once it has ended

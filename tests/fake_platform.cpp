@@ -3,7 +3,6 @@
 #include "console_text.hpp"
 #include "platform.hpp"
 
-#include <csignal>
 #include <cstring>
 #include <stdexcept>
 #include <unistd.h>
@@ -83,17 +82,6 @@ int32_t system_write(int handle, const uint8_t* bytes, int32_t size)
     if (count > 0)
         fake::taken += fake::writes.back().substr(0, static_cast<size_t>(count));
     return count;
-}
-
-void system_leave_fault_signals()
-{
-    sigset_t faults;
-    sigemptyset(&faults);
-    for (int signal : FAULT_SIGNALS) {
-        std::signal(signal, SIG_DFL);
-        sigaddset(&faults, signal);
-    }
-    sigprocmask(SIG_UNBLOCK, &faults, nullptr);
 }
 
 void system_exit(int32_t status)

@@ -1,8 +1,9 @@
 // A stand-in for the system services, so that the layer's buffers can be
 // watched from a unit test: scripted deliveries for reads, scripted counts
-// for writes, a record of every write, and a write that faults. Leaving the
-// fault signals to the system is done for real, as platform.cpp does it, so
-// that a test over the real fault handlers sees what a program would.
+// for writes, a record of every write, and a write that faults. The step
+// that leaves the fault signals to the system is not faked: the fake links
+// the real one (fault_signals.cpp), so that a test over the real fault
+// handlers sees what a program would.
 #pragma once
 
 #include <cstdint>

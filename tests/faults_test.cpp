@@ -10,7 +10,6 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -180,16 +179,6 @@ void send_signal(pid_t pid, int number, int sender)
         syscall(SYS_tgkill, pid, pid, number);
 }
 
-// Whether the child runs the program, its image replaced.
-bool runs_program(pid_t pid, const std::string& program)
-{
-    char target[4096];
-    ssize_t size = readlink(("/proc/" + std::to_string(pid) + "/exe").c_str(), target, sizeof target);
-    return size > 0 &&
-        std::filesystem::path(std::string(target, static_cast<size_t>(size))) ==
-        std::filesystem::weakly_canonical(program_path(program));
-}
-
 // Whether the child has a handler of the signal, as /proc/<pid>/status
 // shows it (SigCgt, a mask in hexadecimal).
 bool catches(pid_t pid, int number)
@@ -240,8 +229,8 @@ TEST(Faults, FaultSignalSentAtTheStartEndsTheRunBySignal)
         pid_t pid = child.pid();
         ASSERT_GT(pid, 0);
         EXPECT_TRUE(wait_until(
-            child, [&] { return runs_program(pid, "eqroots"); }, deadline_in(SEEN_LIMIT)))
-            << "not seen to run eqroots (/proc/<pid>/exe)";
+            child, [&] { return child.is_program(); }, deadline_in(SEEN_LIMIT)))
+            << "not seen to run eqroots";
         if (at_handler) {
             EXPECT_TRUE(wait_until(
                 child, [&] { return catches(pid, number); }, deadline_in(SEEN_LIMIT)))

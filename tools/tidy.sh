@@ -2,8 +2,9 @@
 # Runs clang-tidy with the checks of .clang-tidy over every C++ source of
 # the layer, the programs, the tests and the fuzz targets (the benchmarks'
 # C files are not checked), each once for each compile command it has
-# (grids/coilgrid.cpp twice: as the program and as coilgrid_probe), from
-# commands that clang made, so that they hold only flags clang knows.
+# (grids/coilgrid.cpp twice: as the program and as coilgrid_probe;
+# console/fault_signals.cpp twice: in the platform and beside the tests'
+# fake), from commands that clang made, so that they hold only flags clang knows.
 # Nothing is built.
 #
 #   tools/tidy.sh [FUZZ_BUILD]
